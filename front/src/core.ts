@@ -1,0 +1,227 @@
+// Typed facade over the rules core (C++ compiled to WebAssembly). The core is
+// loaded once; after `loadCore()` every operation is a plain synchronous call.
+import createSolvaneCore, { type SolvaneCoreModule } from '@solvane/core-wasm';
+
+export type Json = null | boolean | number | string | Json[] | { [key: string]: Json };
+
+/** A field value as the registers store it. */
+export type FieldValue = null | boolean | number | string;
+/** One record: field key → value, in the order of its fields. */
+export type RecordValues = { [cle: string]: FieldValue };
+
+export type AutoRule =
+  | { regle: 'date_du_jour' }
+  | { regle: 'code_annee_millisecondes'; prefixe: string };
+
+export interface ComputeRule {
+  regle: 'difference_positive';
+  de: string;
+  moins: string;
+}
+
+export interface FieldDef {
+  cle: string;
+  libelle: string;
+  type: string;
+  obligatoire?: boolean;
+  court?: boolean;
+  options?: string[];
+  auto?: AutoRule;
+  calcule?: ComputeRule;
+  reference?: string;
+}
+
+export type KpiFormula =
+  | { regle: 'somme'; champ: string; statut_exclu: string }
+  | { regle: 'compte_statut'; statut: string }
+  | { regle: 'compte' };
+
+export interface KpiDef {
+  libelle: string;
+  estMontant: boolean;
+  formule: KpiFormula;
+}
+
+export interface DocumentDef {
+  id: string;
+  nom: string;
+  format: string;
+  signable: boolean;
+}
+
+export interface SortDef {
+  colonne: string;
+  sens: 'asc' | 'desc';
+}
+
+export interface ModuleDef {
+  id: string;
+  nom: string;
+  nomCourt: string;
+  icone: string;
+  table: string;
+  objetCentral: string;
+  champs: FieldDef[];
+  colonnes: string[];
+  triDefaut: SortDef;
+  indicateurs: KpiDef[];
+  documents: DocumentDef[];
+  parametres: Json[];
+  exemples: RecordValues[];
+  /** Key path and secondary indexes of the module's table in the store. */
+  index: string[];
+}
+
+export type DateCheck = { valide: true; iso?: string } | { valide: false; message: string };
+
+export interface OptimisedLabel {
+  cle: string;
+  label: string;
+  labelComplet: string;
+  placeholder: string;
+  hint: string;
+  tooltip: string;
+  largeurEm: number;
+  demiLargeur: boolean;
+  tiersLargeur: boolean;
+}
+
+/** A refusal of the core; `message` is its French sentence, shown as is. */
+export class CoreError extends Error {
+  override name = 'CoreError';
+}
+
+type CoreAnswer = { ok: true; resultat: Json } | { ok: false; erreur: string };
+
+const NOT_LOADED = 'Le moteur de règles n'est pas encore chargé.';
+
+let loading: Promise<void> | undefined;
+let instance: SolvaneCoreModule | undefined;
+
+/** Loads the WebAssembly core; later calls share the same promise. */
+export function loadCore(): Promise<void> {
+  loading ??= createSolvaneCore().then(
+    (module) => {
+      instance = module;
+    },
+    (cause: unknown) => {
+      // Let a later call try again rather than keep a failed load forever.
+      loading = undefined;
+      throw cause;
+    },
+  );
+  return loading;
+}
+
+export function coreLoaded(): boolean {
+  return instance !== undefined;
+}
+
+/** Runs one operation by name with positional arguments. */
+export function callCore(name: string, args: readonly Json[] = []): Json {
+  if (instance === undefined) throw new CoreError(NOT_LOADED);
+  const answer = JSON.parse(instance.call(name, JSON.stringify(args))) as CoreAnswer;
+  if (!answer.ok) throw new CoreError(answer.erreur);
+  return answer.resultat;
+}
+
+// The wire format is the core's contract; each wrapper states the shape it returns.
+function typed<T>(name: string, args: readonly Json[]): T {
+  return callCore(name, args) as unknown as T;
+}
+
+// --- Dates
+
+export function check_date(text: string): DateCheck {
+  return typed('check_date', [text]);
+}
+
+export function check_date_partial(text: string, required: boolean): DateCheck {
+  return typed('check_date_partial', [text, required]);
+}
+
+export function mask_date(text: string): string {
+  return typed('mask_date', [text]);
+}
+
+export function iso_to_display(text: string): string {
+  return typed('iso_to_display', [text]);
+}
+
+// --- Amounts and values
+
+export function format_amount(value: FieldValue, currency = 'FCFA'): string {
+  return typed('format_amount', [value, currency]);
+}
+
+export function is_amount_field(key: string, type: string): boolean {
+  return typed('is_amount_field', [key, type]);
+}
+
+export function display_value(field: FieldDef, value: FieldValue, currency = 'FCFA'): string {
+  return typed('display_value', [toJson(field), value, currency]);
+}
+
+/** Display texts of every row for the given fields: one call per table. */
+export function display_rows(
+  fields: readonly FieldDef[],
+  records: readonly RecordValues[],
+  currency = 'FCFA',
+): string[][] {
+  return typed('display_rows', [fields.map(toJson), [...records], currency]);
+}
+
+export function amount_in_words(value: FieldValue, currency = 'FCFA'): string {
+  return typed('amount_in_words', [value, currency]);
+}
+
+// --- Wording
+
+export function optimise_label(field: FieldDef, currency = 'FCFA'): OptimisedLabel {
+  return typed('optimise_label', [toJson(field), currency]);
+}
+
+export function optimise_labels(
+  fields: readonly FieldDef[],
+  currency = 'FCFA',
+): { [cle: string]: OptimisedLabel } {
+  return typed('optimise_labels', [fields.map(toJson), currency]);
+}
+
+// --- QR code
+
+/** An SVG data URL of the QR code of `text`, `size` pixels wide. */
+export function encode_qr_svg(text: string, size = 220): string {
+  return typed('encode_qr_svg', [text, size]);
+}
+
+// --- Catalogue
+
+export function catalogue(): ModuleDef[] {
+  return typed('catalogue', []);
+}
+
+export function module_by_id(id: string): ModuleDef {
+  return typed('module_by_id', [id]);
+}
+
+export function module_by_table(table: string): ModuleDef | null {
+  return typed('module_by_table', [table]);
+}
+
+export function initial_values(moduleId: string, nowMs: number, today: string): RecordValues {
+  return typed('initial_values', [moduleId, nowMs, today]);
+}
+
+export function computed_values(moduleId: string, values: RecordValues): RecordValues {
+  return typed('computed_values', [moduleId, values]);
+}
+
+export function kpi_values(moduleId: string, records: readonly RecordValues[]): number[] {
+  return typed('kpi_values', [moduleId, [...records]]);
+}
+
+// Interfaces are not assignable to an index signature; the shapes are JSON by construction.
+function toJson(field: FieldDef): Json {
+  return field as unknown as Json;
+}

@@ -1,0 +1,30 @@
+/// <reference types="node" />
+import { fileURLToPath } from 'node:url';
+import { defineConfig } from 'vitest/config';
+
+// The rules core, compiled to one ES module by scripts/build.
+const coreModule = fileURLToPath(new URL('./src/generated/solvane_core.mjs', import.meta.url));
+
+export default defineConfig({
+  // Relative URLs: the bundle is served from solvane://app/ and from the team server.
+  base: './',
+  resolve: {
+    alias: { '@solvane/core-wasm': coreModule },
+  },
+  oxc: {
+    jsx: { runtime: 'automatic', importSource: 'preact' },
+  },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    // One script and one style sheet; the core's WebAssembly is inlined in the script.
+    assetsInlineLimit: 0,
+    cssCodeSplit: false,
+    modulePreload: { polyfill: false },
+    chunkSizeWarningLimit: 2048,
+  },
+  test: {
+    include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
+    environment: 'node',
+  },
+});
