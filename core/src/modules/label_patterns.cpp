@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "solvane/text.hpp"
 
@@ -29,8 +30,7 @@ constexpr std::array<PatternRow, 65> kPatternRows = {{
      "Cat. A"},
     {U"conditions particulières*|conditions spécifiques*", "Conditions particulières"},
     {U"jours réservés*|nombre de jours réservés*|jours de réservation*", "Jours réservés"},
-    {U"durée de préacquisition*|préacquisition*|durée avant acquisition*",
-     "Préacquisition (mois)"},
+    {U"durée de préacquisition*|préacquisition*|durée avant acquisition*", "Préacquisition (mois)"},
     {U"réparations prises en charge*|prise en charge des réparations*|"
      U"plafond des réparations*|plafond réparations*",
      "Réparations"},
@@ -66,8 +66,7 @@ constexpr std::array<PatternRow, 65> kPatternRows = {{
     {U"conducteur affecté*|chauffeur affecté*|nom du conducteur affecté*|"
      U"conducteur titulaire*|chauffeur titulaire*",
      "Conducteur affecté"},
-    {U"numéro de permis*|numéro du permis*|n° de permis*|n° du permis*|n° permis*",
-     "N° permis"},
+    {U"numéro de permis*|numéro du permis*|n° de permis*|n° du permis*|n° permis*", "N° permis"},
     {U"permis de conduire*|permis n°*|permis numéro*|référence du permis*", "N° permis"},
     {U"numéro de téléphone whatsapp*|n° de téléphone whatsapp*|n° téléphone whatsapp*",
      "N° WhatsApp"},
@@ -91,16 +90,14 @@ constexpr std::array<PatternRow, 65> kPatternRows = {{
     {U"date d'expiration|date d'échéance|expire le|expiration|valable jusqu'au|"
      U"date limite de validité",
      "Expiration"},
-    {U"statut du *|statut de la *|statut de l'*|statut des *|statut de *|statut actuel*",
-     "Statut"},
+    {U"statut du *|statut de la *|statut de l'*|statut des *|statut de *|statut actuel*", "Statut"},
     {U"montant versé|montant payé|montant réglé|montant encaissé|somme versée|"
      U"montant du versement|versement effectué",
      "Montant versé"},
     {U"montant attendu|montant total attendu|somme attendue", "Montant attendu"},
     {U"reste dû|montant restant dû|solde restant dû|solde dû|montant dû", "Reste dû"},
     {U"montant restant à payer|reste à payer|restant à payer|solde à payer", "Reste à payer"},
-    {U"arriérés*|montant des arriérés*|montant des impayés*|impayés|montant impayé",
-     "Arriérés"},
+    {U"arriérés*|montant des arriérés*|montant des impayés*|impayés|montant impayé", "Arriérés"},
     {U"avances*|avance versée|montant des avances*|acomptes versés|acompte versé|acomptes",
      "Avances"},
     {U"trop-perçu*|trop perçu*|montant trop perçu*|excédent de versement*|excédent versé",
@@ -121,10 +118,8 @@ constexpr std::array<PatternRow, 65> kPatternRows = {{
     {U"date de début*|date du début*|date de commencement*|date de démarrage*|début le",
      "Date début"},
     {U"date de fin*|date de la fin*|date d'achèvement*|date de clôture*|fin le", "Date fin"},
-    {U"nom du signataire*|nom et qualité du signataire*|signataire*|signé par",
-     "Signataire"},
-    {U"fonction du signataire*|qualité du signataire*|titre du signataire*|fonction*",
-     "Fonction"},
+    {U"nom du signataire*|nom et qualité du signataire*|signataire*|signé par", "Signataire"},
+    {U"fonction du signataire*|qualité du signataire*|titre du signataire*|fonction*", "Fonction"},
     {U"nom de l'entreprise*|dénomination de l'entreprise*|raison sociale*|"
      U"nom de la société*|entreprise|société",
      "Entreprise"},
@@ -171,8 +166,8 @@ constexpr std::array<PatternRow, 65> kPatternRows = {{
 // The blanks of JavaScript's \s, which the label texts were written against.
 bool is_blank(char32_t c) {
   return c == U' ' || (c >= 0x09 && c <= 0x0D) || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000 || c == 0xFEFF;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000 || c == 0xFEFF;
 }
 
 std::u32string decode(std::string_view utf8) {
@@ -182,7 +177,21 @@ std::u32string decode(std::string_view utf8) {
   return out;
 }
 
-bool is_letter(char32_t c) { return is_word_char(c) || c >= 0xC0; }
+// One code point for one, so `text` and `lower` stay aligned. ASCII and
+// Latin-1 are done here because labels are mostly made of them.
+char32_t lower_case(char32_t c) {
+  if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+  if (c <= 0xFF) return (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? c + 32 : c;
+  std::string one;
+  text::append_utf8(one, c);
+  const std::u32string lower = decode(text::to_lower(one));
+  return lower.size() == 1 ? lower[0] : c;
+}
+
+// Letters for telling where a word ends: ASCII ones and the Latin blocks.
+bool is_letter(char32_t c) {
+  return is_word_char(c) || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
 
 // A '*' row only matches where a word ends, so "Signataire*" leaves
 // "Signataires" alone.
@@ -191,21 +200,31 @@ bool ends_a_word(std::u32string_view lower, std::size_t end) {
   return !(is_letter(lower[end - 1]) && is_letter(lower[end]));
 }
 
-bool matches_whole(std::u32string_view lower, std::u32string_view alternative) {
-  const bool open_ended = !alternative.empty() && alternative.back() == U'*';
-  if (open_ended) alternative.remove_suffix(1);
-  const std::size_t end = match_phrase(lower, 0, alternative);
-  if (end == kNoMatch) return false;
-  return open_ended ? ends_a_word(lower, end) : end == lower.size();
-}
+struct Alternative {
+  std::u32string_view phrase;
+  bool open_ended;
+  std::string_view label;
+};
 
-bool row_matches(std::u32string_view lower, std::u32string_view alternatives) {
-  while (true) {
-    const std::size_t bar = alternatives.find(U'|');
-    if (matches_whole(lower, alternatives.substr(0, bar))) return true;
-    if (bar == std::u32string_view::npos) return false;
-    alternatives.remove_prefix(bar + 1);
-  }
+// The rows split into their alternatives once, in row order.
+const std::vector<Alternative>& alternatives() {
+  static const std::vector<Alternative> all = [] {
+    std::vector<Alternative> out;
+    for (const PatternRow& row : kPatternRows) {
+      std::u32string_view rest = row.alternatives;
+      while (true) {
+        const std::size_t bar = rest.find(U'|');
+        std::u32string_view phrase = rest.substr(0, bar);
+        const bool open_ended = !phrase.empty() && phrase.back() == U'*';
+        if (open_ended) phrase.remove_suffix(1);
+        out.push_back({phrase, open_ended, row.label});
+        if (bar == std::u32string_view::npos) break;
+        rest.remove_prefix(bar + 1);
+      }
+    }
+    return out;
+  }();
+  return all;
 }
 
 bool accepts(char32_t phrase_char, char32_t c) {
@@ -219,6 +238,16 @@ bool accepts(char32_t phrase_char, char32_t c) {
     default:
       return c == phrase_char;
   }
+}
+
+bool matches_whole(std::u32string_view lower, const Alternative& alternative) {
+  // Most rows fail on the first letter; checking it here saves the call.
+  if (alternative.phrase.empty() || !accepts(alternative.phrase.front(), lower.front())) {
+    return false;
+  }
+  const std::size_t end = match_phrase(lower, 0, alternative.phrase);
+  if (end == kNoMatch) return false;
+  return alternative.open_ended ? ends_a_word(lower, end) : end == lower.size();
 }
 
 std::u32string_view trim_blanks(std::u32string_view s) {
@@ -235,10 +264,9 @@ LabelText make_label_text(std::u32string text) {
   for (char32_t& c : text) {
     if (is_blank(c)) c = U' ';
   }
-  // Lower casing maps each code point to exactly one code point, so the two
-  // strings stay aligned.
-  std::u32string lower = decode(text::to_lower(to_utf8(text)));
-  if (lower.size() != text.size()) lower = text;
+  std::u32string lower;
+  lower.reserve(text.size());
+  for (const char32_t c : text) lower += lower_case(c);
   return {std::move(text), std::move(lower)};
 }
 
@@ -260,8 +288,7 @@ bool at_word_boundary(std::u32string_view text, std::size_t pos) {
   return before != after;
 }
 
-std::size_t match_phrase(std::u32string_view lower, std::size_t pos,
-                         std::u32string_view phrase) {
+std::size_t match_phrase(std::u32string_view lower, std::size_t pos, std::u32string_view phrase) {
   for (const char32_t p : phrase) {
     if (p == U' ' || p == U'~') {
       const std::size_t start = pos;
@@ -283,11 +310,14 @@ bool contains_phrase(std::u32string_view lower, std::u32string_view phrase) {
 }
 
 std::optional<std::string_view> pattern_label(std::string_view base_text) {
-  const LabelText label = make_label_text(base_text);
-  const std::u32string_view lower = trim_blanks(label.lower);
+  return pattern_label(make_label_text(base_text));
+}
+
+std::optional<std::string_view> pattern_label(const LabelText& base_text) {
+  const std::u32string_view lower = trim_blanks(base_text.lower);
   if (lower.empty()) return std::nullopt;
-  for (const PatternRow& row : kPatternRows) {
-    if (row_matches(lower, row.alternatives)) return row.label;
+  for (const Alternative& alternative : alternatives()) {
+    if (matches_whole(lower, alternative)) return alternative.label;
   }
   return std::nullopt;
 }

@@ -37,5 +37,6 @@ bool contains_phrase(std::u32string_view lower, std::u32string_view phrase);
 
 // The short label of the first pattern row that matches the whole text.
 std::optional<std::string_view> pattern_label(std::string_view base_text);
+std::optional<std::string_view> pattern_label(const LabelText& base_text);
 
 }  // namespace solvane::modules::labels

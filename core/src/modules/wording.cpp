@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -49,13 +50,13 @@ constexpr std::array<std::u32string_view, 6> kCurrencyCodes = {U"f~cfa", U"xaf",
                                                                U"cdf",   U"usd", U"eur"};
 
 constexpr std::array<std::u32string_view, 11> kRemovableAsideWords = {
-    U"si ",        U"modifiable", U"anti-doublon", U"aucune faute", U"facultatif", U"obligatoire",
-    U"auto",       U"calcul",     U"exemple",      U"ex.",          U"non une"};
+    U"si ",  U"modifiable", U"anti-doublon", U"aucune faute", U"facultatif", U"obligatoire",
+    U"auto", U"calcul",     U"exemple",      U"ex.",          U"non une"};
 
 // The final é of "ouvré" is not a word character, so only "ouvre" is
 // followed by a word boundary.
-constexpr PhraseRule kWorkingDayAverage = {false, U"moyenne indicative~/~jour ouvré", kNone,
-                                           true, U"Moyenne / jour ouvré"};
+constexpr PhraseRule kWorkingDayAverage = {false, U"moyenne indicative~/~jour ouvré", kNone, true,
+                                           U"Moyenne / jour ouvré"};
 
 constexpr std::array<PhraseRule, 16> kAbbreviations = {{
     {true, U"numéro d'", kNone, false, U"N° "},
@@ -83,10 +84,30 @@ constexpr std::array<std::u32string_view, 3> kParticipleStems = {U"concern", U"c
 constexpr std::u32string_view kTailSeparators = U"/&-,:;…";
 // "à" can never follow the blank before it at a word boundary, so it never goes.
 constexpr std::array<std::u32string_view, 18> kConnectors = {
-    U"au", U"aux", U"de", U"du", U"des", U"d'", U"l'",  U"la",   U"le",
-    U"les", U"et", U"ou", U"en", U"à",   U"pour", U"par", U"sur", U"avec"};
+    U"au",  U"aux", U"de", U"du", U"des", U"d'",   U"l'",  U"la",  U"le",
+    U"les", U"et",  U"ou", U"en", U"à",   U"pour", U"par", U"sur", U"avec"};
 
 constexpr std::array<std::string_view, 5> kBareAsides = {"fcfa", "xaf", "xof", "cdf", "auto"};
+constexpr std::array<std::string_view, 3> kPhoneKeyParts = {"telephone", "tel", "whatsapp"};
+
+// Keys that make a select too wide for half a phone row whatever its options.
+constexpr std::array<std::string_view, 7> kWideSelectKeyParts = {
+    "pays", "devise", "modalite", "mode_calcul", "type_contrat", "type_dossier", "nature_piece"};
+// Keys of free text that is never short.
+constexpr std::array<std::string_view, 19> kLongTextKeyParts = {
+    "nom_complet", "conducteur_nom", "client_nom",    "patient_nom",  "beneficiaire",
+    "prestataire", "fournisseur",    "adresse",       "designation",  "intitule",
+    "objet",       "motif",          "marque_modele", "conditions",   "observations",
+    "commentaire", "description",    "historique",    "circonstances"};
+// Keys of codes, numbers, places and the like, whose values stay short.
+constexpr std::array<std::string_view, 28> kShortTextKeyStarts = {
+    "code",      "ref",    "reference", "numero",    "num",  "matricule", "immatriculation",
+    "plaque",    "permis", "chassis",   "telephone", "tel",  "whatsapp",  "heure",
+    "creneau",   "ville",  "commune",   "quartier",  "lieu", "salle",     "lot",
+    "categorie", "serie",  "session",   "genre",     "sexe", "civilite",  "pin"};
+constexpr std::array<std::string_view, 9> kShortTextKeyParts = {
+    "telephone", "tel",  "whatsapp", "immatriculation", "permis",
+    "heure",     "code", "numero",   "matricule"};
 
 // ---------------------------------------------------------------- matching
 
@@ -167,7 +188,9 @@ std::size_t after_follower(std::u32string_view lower, std::size_t end,
 auto phrase_finder(const PhraseRule& rule) {
   return [&rule](const LabelText& t, std::size_t from) -> std::optional<Span> {
     const std::u32string_view lower = t.lower;
+    const char32_t first = rule.phrase.front();  // every phrase starts with a plain letter
     for (std::size_t pos = from; pos < lower.size(); ++pos) {
+      if (lower[pos] != first) continue;
       if (rule.boundary_before && !labels::at_word_boundary(lower, pos)) continue;
       std::size_t end = labels::match_phrase(lower, pos, rule.phrase);
       if (end == kNoMatch) continue;
@@ -225,8 +248,7 @@ std::optional<Span> blank_run(const LabelText& t, std::size_t from) {
 LabelText rewrite(LabelText t) {
   t = replace_all(std::move(t), kNone, parenthesised(is_currency_mention));
   t = replace_all(std::move(t), kNone, parenthesised(is_long_aside));
-  t = replace_all(std::move(t), kWorkingDayAverage.replacement,
-                  phrase_finder(kWorkingDayAverage));
+  t = replace_all(std::move(t), kWorkingDayAverage.replacement, phrase_finder(kWorkingDayAverage));
   t = replace_all(std::move(t), kNone, parenthesised(has_removable_word));
   for (const PhraseRule& rule : kAbbreviations) {
     t = replace_all(std::move(t), rule.replacement, phrase_finder(rule));
@@ -332,10 +354,18 @@ std::u32string rewritten_label(const LabelText& base) {
 
 std::u32string short_label(const FieldDef& field, const LabelText& base) {
   if (const auto known = labels::dictionary_label(field.cle)) return code_points(*known);
-  if (const auto pattern = labels::pattern_label(labels::to_utf8(base.text))) {
+  if (const auto pattern = labels::pattern_label(base)) {
     return code_points(*pattern);
   }
   return rewritten_label(base);
+}
+
+// Invalid bytes become U+FFFD so every text handed back is valid UTF-8.
+std::string valid_utf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t pos = 0; pos < s.size();) text::append_utf8(out, text::next_code_point(s, pos));
+  return out;
 }
 
 LabelText worked_text(std::string_view label) {
@@ -348,8 +378,7 @@ LabelText worked_text(std::string_view label) {
 }
 
 // The label with the currency named once, at the end, for amount fields.
-std::string with_currency(std::u32string_view short_label, bool amount,
-                          std::string_view currency) {
+std::string with_currency(std::u32string_view short_label, bool amount, std::string_view currency) {
   const std::u32string currency_lower(trim_blanks(labels::make_label_text(currency).lower));
   LabelText t = labels::make_label_text(std::u32string(short_label));
   if (!currency_lower.empty()) {
@@ -360,32 +389,25 @@ std::string with_currency(std::u32string_view short_label, bool amount,
   }
   t = replace_all(std::move(t), kNone, parenthesised(is_currency_mention));
   std::string label = labels::to_utf8(tail_trim(t.text));
-  const std::string_view shown = text::trim(currency);
-  if (amount && !shown.empty()) label += " (" + std::string(shown) + ")";
+  const std::string shown = valid_utf8(text::trim(currency));
+  if (amount && !shown.empty()) label += " (" + shown + ")";
   return label;
 }
 
 // ------------------------------------------------------ placeholder, hint
 
-bool contains_any(std::string_view s, std::initializer_list<std::string_view> parts) {
-  for (const std::string_view part : parts) {
-    if (s.find(part) != std::string_view::npos) return true;
-  }
-  return false;
+bool contains_any(std::string_view s, std::span<const std::string_view> parts) {
+  return std::any_of(parts.begin(), parts.end(),
+                     [s](std::string_view part) { return s.find(part) != std::string_view::npos; });
 }
 
-bool starts_with_any(std::string_view s, std::initializer_list<std::string_view> parts) {
-  for (const std::string_view part : parts) {
-    if (s.starts_with(part)) return true;
-  }
-  return false;
+bool starts_with_any(std::string_view s, std::span<const std::string_view> parts) {
+  return std::any_of(parts.begin(), parts.end(),
+                     [s](std::string_view part) { return s.starts_with(part); });
 }
 
 bool is_one_of(std::string_view s, std::initializer_list<std::string_view> values) {
-  for (const std::string_view value : values) {
-    if (s == value) return true;
-  }
-  return false;
+  return std::find(values.begin(), values.end(), s) != values.end();
 }
 
 std::string first_aside(const LabelText& label) {
@@ -402,7 +424,7 @@ std::string placeholder_for(const FieldDef& field, bool amount, std::string_view
   if (is_kilometre_field(field.cle, field.libelle)) return "Ex. 148 200";
   if (field.type == "entier") return "Ex. 1";
   if (field.type == "decimal") return "Ex. 10,5";
-  if (contains_any(text::to_lower(field.cle), {"telephone", "tel", "whatsapp"})) {
+  if (contains_any(text::to_lower(field.cle), kPhoneKeyParts)) {
     return "Ex. +242 06 000 00 00";
   }
   if (field.type == "textarea") return "Précisions ou notes (facultatif)";
@@ -412,8 +434,9 @@ std::string placeholder_for(const FieldDef& field, bool amount, std::string_view
 std::string hint_for(const FieldDef& field, bool amount, std::string_view aside,
                      std::string_view short_lower) {
   const std::string aside_lower = text::to_lower(aside);
-  const bool bare = std::find(kBareAsides.begin(), kBareAsides.end(), aside_lower) !=
-                    kBareAsides.end();
+  const bool bare =
+      std::find(kBareAsides.begin(), kBareAsides.end(), aside_lower) != kBareAsides.end();
+  // A bare currency or "auto" in brackets says nothing worth a hint.
   if (!aside.empty() && !bare) return text::capitalize_first(aside);
   if (amount) return "Chiffres uniquement (espaces auto)";
   if (field.type == "calcule") return "Calcul automatique en temps réel";
@@ -431,21 +454,9 @@ bool has_reference(const FieldDef& field) {
 bool is_short_text(const FieldDef& field) {
   if (has_reference(field) || field.type == "reference") return false;
   const std::string key = text::to_lower(field.cle);
-  if (contains_any(key, {"nom_complet", "conducteur_nom", "client_nom", "patient_nom",
-                         "beneficiaire", "prestataire", "fournisseur", "adresse",
-                         "designation", "intitule", "objet", "motif", "marque_modele",
-                         "conditions", "observations", "commentaire", "description",
-                         "historique", "circonstances"})) {
-    return false;
-  }
-  return field.auto_rule.has_value() || field.court ||
-         starts_with_any(key, {"code", "ref", "reference", "numero", "num", "matricule",
-                               "immatriculation", "plaque", "permis", "chassis", "telephone",
-                               "tel", "whatsapp", "heure", "creneau", "ville", "commune",
-                               "quartier", "lieu", "salle", "lot", "categorie", "serie",
-                               "session", "genre", "sexe", "civilite", "pin"}) ||
-         contains_any(key, {"telephone", "tel", "whatsapp", "immatriculation", "permis",
-                            "heure", "code", "numero", "matricule"});
+  if (contains_any(key, kLongTextKeyParts)) return false;
+  return field.auto_rule.has_value() || field.court || starts_with_any(key, kShortTextKeyStarts) ||
+         contains_any(key, kShortTextKeyParts);
 }
 
 std::size_t longest_option(const FieldDef& field) {
@@ -463,9 +474,7 @@ bool fits_half(const FieldDef& field, double em) {
   }
   if (field.type == "select") {
     return longest_option(field) <= kHalfWidthMaxOption &&
-           !contains_any(text::to_lower(field.cle),
-                         {"pays", "devise", "modalite", "mode_calcul", "type_contrat",
-                          "type_dossier", "nature_piece"});
+           !contains_any(text::to_lower(field.cle), kWideSelectKeyParts);
   }
   return field.type == "texte" && is_short_text(field);
 }
@@ -481,6 +490,7 @@ void estimate_width(const FieldDef& field, OptimisedLabel& out) {
 bool is_upper_case(char32_t c) {
   if (c >= U'A' && c <= U'Z') return true;
   if (c < 0xC0) return false;
+  if (c <= 0xFF) return c <= 0xDE && c != 0xD7;  // Latin-1: À to Þ, but not ×
   std::string one;
   text::append_utf8(one, c);
   return text::to_lower(one) != one;
@@ -511,9 +521,9 @@ double label_width_em(std::string_view label) {
 
 OptimisedLabel optimise_label(const FieldDef& field, std::string_view currency) {
   OptimisedLabel out;
-  out.cle = field.cle;
+  out.cle = field.cle;  // the key identifies the field: handed back as given
   const std::string_view trimmed = text::trim(field.libelle);
-  out.label_complet = trimmed.empty() ? field.cle : std::string(trimmed);
+  out.label_complet = valid_utf8(trimmed.empty() ? field.cle : trimmed);
 
   const LabelText complete = worked_text(out.label_complet);
   const LabelText base = replace_all(complete, kNone, parenthesised(is_currency_mention));
@@ -545,8 +555,8 @@ std::vector<OptimisedLabel> optimise_labels(const std::vector<FieldDef>& fields,
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (uses[folded[i]] < 2) continue;
     const bool amount = is_amount_field(fields[i].cle, fields[i].type);
-    out[i].label = with_currency(tail_trim(worked_text(out[i].label_complet).text), amount,
-                                 currency);
+    out[i].label =
+        with_currency(tail_trim(worked_text(out[i].label_complet).text), amount, currency);
     estimate_width(fields[i], out[i]);
   }
   return out;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,14 @@ FieldDef text_field(std::string libelle, std::string type = "texte") {
 
 std::string label_of(const FieldDef& field, std::string_view currency = "FCFA") {
   return optimise_label(field, currency).label;
+}
+
+using LabelCase = std::pair<const char*, const char*>;  // libelle, expected label
+
+void expect_labels(std::span<const LabelCase> cases) {
+  for (const auto& [libelle, label] : cases) {
+    EXPECT_EQ(label_of(text_field(libelle)), label) << libelle;
+  }
 }
 
 // Fields whose label is shortened; every other field of the five modules
@@ -79,7 +88,8 @@ TEST(Wording, ModulePlaceholdersAndHints) {
       {"module1", "num_parcelle", "Saisir n° parcelle / carte", "Renseigner : n° parcelle / carte"},
       {"module1", "date_inscription", "Saisir date d'adhésion", "Renseigner : date d'adhésion"},
       {"module1", "profil_resident", "Saisir qualité au quartier", "Choisir une option"},
-      {"module1", "telephone_contact", "Ex. +242 06 000 00 00", "Renseigner : téléphone / whatsapp"},
+      {"module1", "telephone_contact", "Ex. +242 06 000 00 00",
+       "Renseigner : téléphone / whatsapp"},
       {"module1", "nb_occupants", "Ex. 1", "Renseigner : personnes parcelle"},
       {"module1", "cotisation_mensuelle", "Ex. 25 000", "Chiffres uniquement (espaces auto)"},
       {"module1", "statut", "Saisir statut", "Choisir une option"},
@@ -96,20 +106,22 @@ TEST(Wording, ModulePlaceholdersAndHints) {
     EXPECT_EQ(label.placeholder, c.placeholder) << c.key;
     EXPECT_EQ(label.hint, c.hint) << c.key;
   }
-  const OptimisedLabel follow_up = optimise_label(*module_by_id("module3").field("date_signalement"), "FCFA");
+  const OptimisedLabel follow_up =
+      optimise_label(*module_by_id("module3").field("date_signalement"), "FCFA");
   EXPECT_EQ(follow_up.tooltip, "Date suivi — Renseigner : date signalement");
 }
 
 TEST(Wording, NoPatternRowMatchesAModuleLabel) {
   for (const ModuleDef& module : catalogue()) {
     for (const FieldDef& field : module.champs) {
-      EXPECT_EQ(labels::pattern_label(field.libelle), std::nullopt) << module.id << " " << field.cle;
+      EXPECT_EQ(labels::pattern_label(field.libelle), std::nullopt)
+          << module.id << " " << field.cle;
     }
   }
 }
 
 TEST(Wording, PatternRows) {
-  const std::pair<const char*, const char*> cases[] = {
+  const LabelCase cases[] = {
       {"Contribution accident catégorie C", "Cat. C"},
       {"Contribution accident cat. B (par véhicule)", "Cat. B"},
       {"CONTRIBUTION ACCIDENT CAT A", "Cat. A"},
@@ -123,8 +135,9 @@ TEST(Wording, PatternRows) {
       {"Date d'expiration", "Expiration"},
       {"Plaque d’immatriculation", "Immatriculation"},
       {"Statut du dossier", "Statut"},
+      {"Statut de l’assurance", "Statut"},
   };
-  for (const auto& [libelle, label] : cases) EXPECT_EQ(label_of(text_field(libelle)), label) << libelle;
+  expect_labels(cases);
 
   for (const char* other : {"Contribution accident catégorie Cx", "Statut", "Signataires",
                             "Numéro de téléphone du client", "Téléphone / WhatsApp"}) {
@@ -150,13 +163,14 @@ TEST(Wording, Dictionary) {
       {"etat_technique", "select", "État technique"},
   };
   for (const Case& c : cases) {
-    const FieldDef field{.cle = c.key, .libelle = "Libellé d'origine très long du champ", .type = c.type};
+    const FieldDef field{
+        .cle = c.key, .libelle = "Libellé d'origine très long du champ", .type = c.type};
     EXPECT_EQ(label_of(field), c.label) << c.key;
   }
 }
 
 TEST(Wording, RewriteRules) {
-  const std::pair<const char*, const char*> cases[] = {
+  const LabelCase cases[] = {
       {"Numéro d'ordre", "N° ordre"},
       {"Numéro de la carte", "N° carte"},
       {"Numéro du lot", "N° lot"},
@@ -192,11 +206,11 @@ TEST(Wording, RewriteRules) {
       {"Frais (F CFA) de garde", "Frais de garde"},
       {"quartier   de  résidence", "Quartier de résidence"},
   };
-  for (const auto& [libelle, label] : cases) EXPECT_EQ(label_of(text_field(libelle)), label) << libelle;
+  expect_labels(cases);
 }
 
 TEST(Wording, TailTrimming) {
-  const std::pair<const char*, const char*> cases[] = {
+  const LabelCase cases[] = {
       {"Adresse de livraison / ", "Adresse de livraison"},
       {"Ville :", "Ville"},
       {"Nom du client...", "Nom du client"},
@@ -208,19 +222,21 @@ TEST(Wording, TailTrimming) {
       {"De", "De"},
       {"(auto)", "(auto)"},  // nothing left: the trimmed label itself
   };
-  for (const auto& [libelle, label] : cases) EXPECT_EQ(label_of(text_field(libelle)), label) << libelle;
+  expect_labels(cases);
 }
 
 TEST(Wording, LongLabelsAreCut) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Matériel prêtés, chaises bâches", "Matériel prêtés"},  // 31 characters
+  const LabelCase cases[] = {
+      {"Matériel prêtés, chaises bâches", "Matériel prêtés"},                // 31 characters
       {"Matériel prêté, chaises bâches", "Matériel prêté, chaises bâches"},  // 30
       {"Frais de transport et de restauration des bénévoles", "Frais de transport"},
-      {"Nom et prénom du responsable de la collecte", "Nom et prénom du responsable de la collecte"},
-      {"Lieu, date et heure de la réunion du bureau", "Lieu, date et heure de la réunion du bureau"},
+      {"Nom et prénom du responsable de la collecte",
+       "Nom et prénom du responsable de la collecte"},
+      {"Lieu, date et heure de la réunion du bureau",
+       "Lieu, date et heure de la réunion du bureau"},
       {"Outillage sorti de, volume évacué & remerciements", "Outillage sorti"},
   };
-  for (const auto& [libelle, label] : cases) EXPECT_EQ(label_of(text_field(libelle)), label) << libelle;
+  expect_labels(cases);
 }
 
 TEST(Wording, PlaceholdersAndHints) {
@@ -233,14 +249,17 @@ TEST(Wording, PlaceholdersAndHints) {
       {text_field("Délai (en jours)"), "Saisir délai (en jours)", "En jours"},
       {text_field("Adresse (rue, avenue et numéro)"), "Saisir adresse", "Rue, avenue et numéro"},
       {text_field("Code (auto)"), "Saisir code", "Renseigner : code"},
-      {{.cle = "budget", .libelle = "Budget ( XAF )", .type = "montant"}, "Ex. 25 000",
+      {{.cle = "budget", .libelle = "Budget ( XAF )", .type = "montant"},
+       "Ex. 25 000",
        "Chiffres uniquement (espaces auto)"},
-      {{.cle = "kilometrage_fin", .libelle = "Compteur", .type = "texte"}, "Ex. 148 200",
+      {{.cle = "kilometrage_fin", .libelle = "Compteur", .type = "texte"},
+       "Ex. 148 200",
        "Renseigner : compteur"},
       {text_field("Poids", "decimal"), "Ex. 10,5", "Renseigner : poids"},
       {text_field("Solde", "calcule"), "Saisir solde", "Calcul automatique en temps réel"},
       {{.cle = "", .libelle = "", .type = "texte"}, "Saisir ", "Renseigner : "},
-      {{.cle = "quartier", .libelle = "  ", .type = "texte"}, "Saisir quartier",
+      {{.cle = "quartier", .libelle = "  ", .type = "texte"},
+       "Saisir quartier",
        "Renseigner : quartier"},
   };
   for (const Case& c : cases) {
@@ -253,7 +272,10 @@ TEST(Wording, PlaceholdersAndHints) {
 
 TEST(Wording, ClashingLabelsFallBackToTheirOwn) {
   const std::vector<FieldDef> fields = {
-      {.cle = "frais_a", .libelle = "Montant total des frais de", .type = "montant", .obligatoire = true},
+      {.cle = "frais_a",
+       .libelle = "Montant total des frais de",
+       .type = "montant",
+       .obligatoire = true},
       {.cle = "frais_b", .libelle = "TOTAL des frais (XAF)", .type = "montant"},
       {.cle = "zone", .libelle = "Zone concernée", .type = "texte"},
   };
@@ -269,14 +291,24 @@ TEST(Wording, ClashingLabelsFallBackToTheirOwn) {
   EXPECT_EQ(labels[0].placeholder, alone.placeholder);
 }
 
+bool is_valid_utf8(const std::string& s) {
+  std::string copy;
+  for (std::size_t pos = 0; pos < s.size();) text::append_utf8(copy, text::next_code_point(s, pos));
+  return copy == s;
+}
+
 TEST(Wording, BadInputNeverBreaks) {
   const std::string huge = std::string(100000, '(') + "FCFA" + std::string(50000, ' ') + ")";
-  const std::string inputs[] = {"", "\xff\xfe(\xc3", "(", ")", "( )", huge,
-                                std::string(200000, 'a') + ", et de"};
+  const std::string inputs[] = {
+      "", "\xff\xfe(\xc3", "(", ")", "( )", huge, std::string(200000, 'a') + ", et de"};
   for (const std::string& input : inputs) {
     for (const char* type : {"texte", "montant", "textarea"}) {
-      const OptimisedLabel label = optimise_label({.cle = input, .libelle = input, .type = type}, input);
-      EXPECT_EQ(text::to_lower(label.label).size(), label.label.size());  // valid UTF-8 out
+      const OptimisedLabel label =
+          optimise_label({.cle = input, .libelle = input, .type = type}, input);
+      for (const std::string* out :
+           {&label.label, &label.label_complet, &label.placeholder, &label.hint, &label.tooltip}) {
+        EXPECT_TRUE(is_valid_utf8(*out));
+      }
     }
   }
   EXPECT_TRUE(optimise_labels({}, "FCFA").empty());
@@ -312,9 +344,9 @@ TEST(LabelWidth, HalfAndThirdFlags) {
       {{.cle = "jour", .libelle = "Jour", .type = "date"}, true, false},
       {{.cle = "sexe", .libelle = "Sexe", .type = "select", .options = {"F", "M"}}, true, false},
       {{.cle = "pays", .libelle = "Pays", .type = "select", .options = {"Congo"}}, false, false},
-      {{.cle = "lot", .libelle = "Lot", .type = "select",
-        .options = {"Vingt-cinq caractères ici"}},
-       false, false},
+      {{.cle = "lot", .libelle = "Lot", .type = "select", .options = {"Vingt-cinq caractères ici"}},
+       false,
+       false},
       {{.cle = "tel", .libelle = "Tél.", .type = "texte"}, true, false},
       {{.cle = "ville", .libelle = "Ville", .type = "texte", .reference = "villes"}, false, false},
       {{.cle = "nom", .libelle = "Nom", .type = "texte"}, false, false},
