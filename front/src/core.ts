@@ -93,12 +93,13 @@ export class CoreError extends Error {
 
 type CoreAnswer = { ok: true; resultat: Json } | { ok: false; erreur: string };
 
-const NOT_LOADED = 'Le moteur de règles n'est pas encore chargé.';
+const NOT_LOADED = "Le moteur de règles n'est pas encore chargé.";
+const LOAD_FAILED = 'Impossible de démarrer le moteur de règles.';
 
 let loading: Promise<void> | undefined;
 let instance: SolvaneCoreModule | undefined;
 
-/** Loads the WebAssembly core; later calls share the same promise. */
+/** Loads the WebAssembly core; later calls share the same promise. Rejects with a CoreError. */
 export function loadCore(): Promise<void> {
   loading ??= createSolvaneCore().then(
     (module) => {
@@ -107,7 +108,7 @@ export function loadCore(): Promise<void> {
     (cause: unknown) => {
       // Let a later call try again rather than keep a failed load forever.
       loading = undefined;
-      throw cause;
+      throw new CoreError(LOAD_FAILED, { cause });
     },
   );
   return loading;

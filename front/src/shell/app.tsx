@@ -1,9 +1,9 @@
 // The application frame: header, then the loading text, the start-up error
 // or the dashboard once the rules core is ready.
 import { useEffect, useState } from 'preact/hooks';
-import { loadCore } from '../core';
+import { CoreError, loadCore } from '../core';
 import { Dashboard, dashboardModules, type DashboardModule } from './dashboard';
-import { APP_NAME, CORE_FAILED, LOADING } from './texts';
+import { APP_NAME, LOADING, UNEXPECTED } from './texts';
 
 type StartState =
   | { etat: 'chargement' }
@@ -18,9 +18,13 @@ export function App() {
     loadCore()
       .then(() => dashboardModules())
       .then(
-        (modules) => live && setState({ etat: 'pret', modules }),
+        (modules) => {
+          if (live) setState({ etat: 'pret', modules });
+        },
         (cause: unknown) => {
-          const message = cause instanceof Error ? cause.message : String(cause);
+          // The core's refusals are French sentences; anything else stays in the console.
+          console.error(cause);
+          const message = cause instanceof CoreError ? cause.message : UNEXPECTED;
           if (live) setState({ etat: 'erreur', message });
         },
       );
@@ -42,7 +46,7 @@ export function App() {
         )}
         {state.etat === 'erreur' && (
           <p class="app-error" role="alert">
-            {CORE_FAILED + state.message}
+            {state.message}
           </p>
         )}
         {state.etat === 'pret' && <Dashboard modules={state.modules} />}
