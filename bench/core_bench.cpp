@@ -66,8 +66,10 @@ void BM_DisplayRowsCall10kx6(benchmark::State& state) {
   for (const Record& r : large_register(m)) {
     Json j = Json::object();
     for (const auto& [k, v] : r.entries()) {
-      if (v.is_number()) j[k] = v.as_number();
-      else if (v.is_text()) j[k] = v.as_text();
+      if (v.is_number())
+        j[k] = v.as_number();
+      else if (v.is_text())
+        j[k] = v.as_text();
     }
     records.push_back(std::move(j));
   }

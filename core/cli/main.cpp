@@ -5,7 +5,7 @@
 
 #include "solvane/api.hpp"
 
-int main() {
+int main() try {
   std::ios::sync_with_stdio(false);
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -14,7 +14,8 @@ int main() {
     try {
       const auto request = solvane::Json::parse(line);
       if (!request.is_object() || !request.contains("op") || !request["op"].is_string()) {
-        answer = {{"ok", false}, {"erreur", "Requête invalide : objet {\"op\", \"args\"} attendu."}};
+        answer = {{"ok", false},
+                  {"erreur", "Requête invalide : objet {\"op\", \"args\"} attendu."}};
       } else {
         const auto args = request.value("args", solvane::Json::array());
         answer = solvane::call_json(request["op"].get<std::string>(), args);
@@ -26,4 +27,8 @@ int main() {
               << std::flush;
   }
   return 0;
+} catch (const std::exception& e) {
+  // Only an output failure gets here; the caller sees the exit status.
+  std::cerr << "solvane-core : " << e.what() << '\n';
+  return 1;
 }

@@ -63,18 +63,24 @@ const modules::ModuleDef& module_arg(const Json& args, std::size_t i) {
 const std::vector<std::pair<std::string_view, Operation>>& operations() {
   static const std::vector<std::pair<std::string_view, Operation>> kOperations = {
       // Dates
-      {"check_date", [](const Json& a) { return date_check_to_json(modules::check_date(text_arg(a, 0))); }},
+      {"check_date",
+       [](const Json& a) { return date_check_to_json(modules::check_date(text_arg(a, 0))); }},
       {"check_date_partial",
        [](const Json& a) {
          return date_check_to_json(modules::check_date_partial(text_arg(a, 0), bool_arg(a, 1)));
        }},
       {"mask_date", [](const Json& a) { return Json(modules::mask_date(text_arg(a, 0))); }},
-      {"iso_to_display", [](const Json& a) { return Json(modules::iso_to_display(text_arg(a, 0))); }},
+      {"iso_to_display",
+       [](const Json& a) { return Json(modules::iso_to_display(text_arg(a, 0))); }},
       // Amounts and values
       {"format_amount",
-       [](const Json& a) { return Json(modules::format_amount(loose_number_arg(a, 0), currency_arg(a, 1))); }},
+       [](const Json& a) {
+         return Json(modules::format_amount(loose_number_arg(a, 0), currency_arg(a, 1)));
+       }},
       {"is_amount_field",
-       [](const Json& a) { return Json(modules::is_amount_field(text_arg(a, 0), text_arg(a, 1))); }},
+       [](const Json& a) {
+         return Json(modules::is_amount_field(text_arg(a, 0), text_arg(a, 1)));
+       }},
       {"display_value",
        [](const Json& a) {
          return Json(modules::display_value(api::field_from_json(object_arg(a, 0)),
@@ -99,7 +105,9 @@ const std::vector<std::pair<std::string_view, Operation>>& operations() {
          return rows;
        }},
       {"amount_in_words",
-       [](const Json& a) { return Json(modules::amount_in_words(loose_number_arg(a, 0), currency_arg(a, 1))); }},
+       [](const Json& a) {
+         return Json(modules::amount_in_words(loose_number_arg(a, 0), currency_arg(a, 1)));
+       }},
       // Wording
       {"optimise_label",
        [](const Json& a) {
@@ -117,8 +125,8 @@ const std::vector<std::pair<std::string_view, Operation>>& operations() {
       // QR code of an invitation link
       {"encode_qr_svg",
        [](const Json& a) {
-         return Json(accounts::encode_qr_svg(
-             text_arg(a, 0), static_cast<int>(number_arg(a, 1, kDefaultQrSize))));
+         return Json(accounts::encode_qr_svg(text_arg(a, 0),
+                                             static_cast<int>(number_arg(a, 1, kDefaultQrSize))));
        }},
       // Catalogue
       {"catalogue",
@@ -136,7 +144,8 @@ const std::vector<std::pair<std::string_view, Operation>>& operations() {
       {"initial_values",
        [](const Json& a) {
          const auto now_ms = static_cast<long long>(number_arg(a, 1));
-         return api::record_to_json(modules::initial_values(module_arg(a, 0), now_ms, text_arg(a, 2)));
+         return api::record_to_json(
+             modules::initial_values(module_arg(a, 0), now_ms, text_arg(a, 2)));
        }},
       {"computed_values",
        [](const Json& a) {

@@ -53,10 +53,16 @@ TEST(Api, SharedCasesAgree) {
 
 TEST(Api, MalformedCallsAnswerInsteadOfCrashing) {
   const std::pair<const char*, const char*> calls[] = {
-      {"check_date", "{not json"},  {"check_date", "{\"a\":1}"}, {"format_amount", "[[1,2]]"},
-      {"display_value", "[1, 2]"},  {"optimise_labels", "[5]"},  {"kpi_values", "[\"module1\", [1]]"},
-      {"initial_values", "[\"module9\", \"x\"]"}, {"encode_qr_svg", "[\"\", -5]"},
-      {"computed_values", "[\"module5\", []]"},   {"display_rows", "[[{}], [null]]"},
+      {"check_date", "{not json"},
+      {"check_date", "{\"a\":1}"},
+      {"format_amount", "[[1,2]]"},
+      {"display_value", "[1, 2]"},
+      {"optimise_labels", "[5]"},
+      {"kpi_values", "[\"module1\", [1]]"},
+      {"initial_values", R"(["module9", "x"])"},
+      {"encode_qr_svg", "[\"\", -5]"},
+      {"computed_values", "[\"module5\", []]"},
+      {"display_rows", "[[{}], [null]]"},
   };
   for (const auto& [op, args] : calls) {
     const Json answer = Json::parse(call(op, args));
@@ -81,7 +87,8 @@ TEST(Api, CommandLineAnswersOneLinePerRequest) {
       "{\"args\":[]}\n";
   const std::string path = testing::TempDir() + "cli_input.txt";
   std::ofstream(path) << input;
-  FILE* pipe = popen((std::string(SOLVANE_CORE_CLI) + " < " + path).c_str(), "r");
+  FILE* pipe = popen(  // NOLINT(cert-env33-c): runs our own CLI
+      (std::string(SOLVANE_CORE_CLI) + " < " + path).c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
   char buf[256];
@@ -91,7 +98,8 @@ TEST(Api, CommandLineAnswersOneLinePerRequest) {
             "{\"ok\":true,\"resultat\":\"20/11/2026\"}\n"
             "{\"ok\":false,\"erreur\":\"Requête illisible : JSON invalide.\"}\n"
             "{\"ok\":false,\"erreur\":\"Opération inconnue : nope.\"}\n"
-            "{\"ok\":false,\"erreur\":\"Requête invalide : objet {\\\"op\\\", \\\"args\\\"} attendu.\"}\n");
+            "{\"ok\":false,\"erreur\":\"Requête invalide : objet {\\\"op\\\", \\\"args\\\"} "
+            "attendu.\"}\n");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ std::string value_as_text(const Value& value) {
       return std::to_string(static_cast<long long>(d));
     }
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15g", d);
+    static_cast<void>(std::snprintf(buf, sizeof buf, "%.15g", d));
     return buf;
   }
   return {};

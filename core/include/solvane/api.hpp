@@ -3,11 +3,10 @@
 // {"ok": true, "resultat": ...} or {"ok": false, "erreur": "..."}.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace solvane {
 

@@ -15,19 +15,19 @@ struct Value {
   std::variant<std::monostate, bool, double, std::string> data;
 
   Value() = default;
-  Value(bool b) : data(b) {}                    // NOLINT(google-explicit-constructor)
-  Value(double d) : data(d) {}                  // NOLINT(google-explicit-constructor)
+  Value(bool b) : data(b) {}                      // NOLINT(google-explicit-constructor)
+  Value(double d) : data(d) {}                    // NOLINT(google-explicit-constructor)
   Value(int i) : data(static_cast<double>(i)) {}  // NOLINT(google-explicit-constructor)
-  Value(std::string s) : data(std::move(s)) {}  // NOLINT(google-explicit-constructor)
+  Value(std::string s) : data(std::move(s)) {}    // NOLINT(google-explicit-constructor)
   Value(const char* s) : data(std::string(s)) {}  // NOLINT(google-explicit-constructor)
 
-  bool is_null() const { return std::holds_alternative<std::monostate>(data); }
-  bool is_bool() const { return std::holds_alternative<bool>(data); }
-  bool is_number() const { return std::holds_alternative<double>(data); }
-  bool is_text() const { return std::holds_alternative<std::string>(data); }
-  bool as_bool() const { return std::get<bool>(data); }
-  double as_number() const { return std::get<double>(data); }
-  const std::string& as_text() const { return std::get<std::string>(data); }
+  [[nodiscard]] bool is_null() const { return std::holds_alternative<std::monostate>(data); }
+  [[nodiscard]] bool is_bool() const { return std::holds_alternative<bool>(data); }
+  [[nodiscard]] bool is_number() const { return std::holds_alternative<double>(data); }
+  [[nodiscard]] bool is_text() const { return std::holds_alternative<std::string>(data); }
+  [[nodiscard]] bool as_bool() const { return std::get<bool>(data); }
+  [[nodiscard]] double as_number() const { return std::get<double>(data); }
+  [[nodiscard]] const std::string& as_text() const { return std::get<std::string>(data); }
 
   bool operator==(const Value&) const = default;
 };
@@ -37,12 +37,12 @@ class Record {
  public:
   using Entry = std::pair<std::string, Value>;
 
-  const Value* find(std::string_view key) const;
+  [[nodiscard]] const Value* find(std::string_view key) const;
   // The value of `key`, or a null value when the record lacks it.
-  const Value& get(std::string_view key) const;
+  [[nodiscard]] const Value& get(std::string_view key) const;
   void set(std::string_view key, Value value);
 
-  const std::vector<Entry>& entries() const { return entries_; }
+  [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
   bool operator==(const Record&) const = default;
 
  private:

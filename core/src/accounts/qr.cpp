@@ -59,8 +59,8 @@ constexpr int SideOf(int version) { return 17 + 4 * version; }
 
 int ChooseVersion(std::size_t byte_count) {
   for (int v = 1; v <= kMaxVersion; ++v) {
-    const auto capacity = static_cast<std::size_t>(
-        kVersions[v - 1].data_codewords - kHeaderCodewords);
+    const auto capacity =
+        static_cast<std::size_t>(kVersions[v - 1].data_codewords - kHeaderCodewords);
     if (byte_count <= capacity) return v;
   }
   return kMaxVersion;
@@ -87,22 +87,18 @@ class BitWriter {
   std::vector<bool> bits_;
 };
 
-std::vector<std::uint8_t> DataCodewords(std::string_view bytes,
-                                        const Version& version) {
-  const std::size_t capacity_bits =
-      static_cast<std::size_t>(version.data_codewords) * 8;
+std::vector<std::uint8_t> DataCodewords(std::string_view bytes, const Version& version) {
+  const std::size_t capacity_bits = static_cast<std::size_t>(version.data_codewords) * 8;
   BitWriter w;
   w.Append(kByteModeIndicator, kModeBits);
   w.Append(static_cast<std::uint32_t>(bytes.size()), kCountBits);
   for (const char c : bytes) w.Append(static_cast<unsigned char>(c), 8);
-  const auto terminator =
-      std::min<std::size_t>(kMaxTerminatorBits, capacity_bits - w.size());
+  const auto terminator = std::min<std::size_t>(kMaxTerminatorBits, capacity_bits - w.size());
   w.Append(0, static_cast<int>(terminator));
   w.Append(0, static_cast<int>((8 - w.size() % 8) % 8));
 
   std::vector<std::uint8_t> codewords = w.Bytes();
-  for (std::size_t i = 0;
-       codewords.size() < static_cast<std::size_t>(version.data_codewords);
+  for (std::size_t i = 0; codewords.size() < static_cast<std::size_t>(version.data_codewords);
        ++i) {
     codewords.push_back(kPadCodewords[i % kPadCodewords.size()]);
   }
@@ -118,12 +114,10 @@ std::vector<std::uint8_t> FinalCodewords(std::span<const std::uint8_t> data,
   std::vector<std::vector<std::uint8_t>> ec_blocks;
   for (int b = 0; b < version.blocks; ++b) {
     data_blocks.push_back(data.subspan(b * block_size, block_size));
-    ec_blocks.push_back(
-        reed_solomon_codewords(data_blocks.back(), version.ec_per_block));
+    ec_blocks.push_back(reed_solomon_codewords(data_blocks.back(), version.ec_per_block));
   }
   std::vector<std::uint8_t> out;
-  out.reserve(data.size() +
-              static_cast<std::size_t>(version.blocks) * version.ec_per_block);
+  out.reserve(data.size() + static_cast<std::size_t>(version.blocks) * version.ec_per_block);
   for (std::size_t i = 0; i < block_size; ++i) {
     for (const auto& block : data_blocks) out.push_back(block[i]);
   }
@@ -144,9 +138,7 @@ class Grid {
   [[nodiscard]] bool InBounds(int row, int col) const {
     return row >= 0 && row < side_ && col >= 0 && col < side_;
   }
-  [[nodiscard]] bool reserved(int row, int col) const {
-    return reserved_[row][col];
-  }
+  [[nodiscard]] bool reserved(int row, int col) const { return reserved_[row][col]; }
 
   // A module that belongs to a function pattern: data never goes there.
   void SetFunction(int row, int col, bool dark) {
@@ -180,8 +172,7 @@ void DrawFinder(Grid& grid, int top, int left) {
 void DrawAlignment(Grid& grid, int centre_row, int centre_col) {
   for (int dr = -2; dr <= 2; ++dr) {
     for (int dc = -2; dc <= 2; ++dc) {
-      grid.SetFunction(centre_row + dr, centre_col + dc,
-                       std::max(std::abs(dr), std::abs(dc)) != 1);
+      grid.SetFunction(centre_row + dr, centre_col + dc, std::max(std::abs(dr), std::abs(dc)) != 1);
     }
   }
 }
@@ -191,11 +182,9 @@ void DrawAlignments(Grid& grid, const Version& version) {
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       // Three corners of the grid of centres sit on finder patterns.
-      const bool on_finder = (i == 0 && j == 0) || (i == 0 && j == n - 1) ||
-                             (i == n - 1 && j == 0);
+      const bool on_finder = (i == 0 && j == 0) || (i == 0 && j == n - 1) || (i == n - 1 && j == 0);
       if (on_finder) continue;
-      DrawAlignment(grid, version.alignment_centres[i],
-                    version.alignment_centres[j]);
+      DrawAlignment(grid, version.alignment_centres[i], version.alignment_centres[j]);
     }
   }
 }
@@ -289,17 +278,16 @@ std::string SvgDocument(const QrCode& code, int size_px) {
   const std::string box = std::to_string(code.side + 2 * kQuietZone);
   std::string svg;
   svg.reserve(256 + static_cast<std::size_t>(code.side) * code.side * 12);
-  svg += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + size +
-         R"(" height=")" + size + R"(" viewBox="0 0 )" + box + ' ' + box +
-         R"(" shape-rendering="crispEdges">)";
+  svg += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + size + R"(" height=")" + size +
+         R"(" viewBox="0 0 )" + box + ' ' + box + R"(" shape-rendering="crispEdges">)";
   svg += R"(<rect width=")" + box + R"(" height=")" + box + R"(" fill=")" +
          std::string(kLightColour) + R"("/>)";
   svg += R"(<path fill=")" + std::string(kDarkColour) + R"(" d=")";
   for (int row = 0; row < code.side; ++row) {
     for (int col = 0; col < code.side; ++col) {
       if (!code.dark[row][col]) continue;
-      svg += 'M' + std::to_string(col + kQuietZone) + ' ' +
-             std::to_string(row + kQuietZone) + "h1v1h-1z";
+      svg += 'M' + std::to_string(col + kQuietZone) + ' ' + std::to_string(row + kQuietZone) +
+             "h1v1h-1z";
     }
   }
   svg += "\"/></svg>";
@@ -309,10 +297,8 @@ std::string SvgDocument(const QrCode& code, int size_px) {
 // The characters encodeURIComponent leaves alone, so the front end and the
 // browser read the URL the same way.
 bool IsUnreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         (c >= '0' && c <= '9') ||
-         std::string_view("-_.!~*'()").find(static_cast<char>(c)) !=
-             std::string_view::npos;
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         std::string_view("-_.!~*'()").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 std::string PercentEncode(std::string_view text) {
@@ -337,8 +323,8 @@ std::string PercentEncode(std::string_view text) {
 QrCode encode_qr(std::string_view text) {
   const int version = ChooseVersion(text.size());
   const Version& info = kVersions[version - 1];
-  const std::string_view bytes = text.substr(
-      0, static_cast<std::size_t>(info.data_codewords - kHeaderCodewords));
+  const std::string_view bytes =
+      text.substr(0, static_cast<std::size_t>(info.data_codewords - kHeaderCodewords));
 
   const std::vector<std::uint8_t> data = DataCodewords(bytes, info);
   const std::vector<std::uint8_t> codewords = FinalCodewords(data, info);
@@ -352,8 +338,7 @@ QrCode encode_qr(std::string_view text) {
 
 std::string encode_qr_svg(std::string_view text, int size_px) {
   if (size_px <= 0) size_px = kDefaultSizePx;
-  return std::string(kDataUrlPrefix) +
-         PercentEncode(SvgDocument(encode_qr(text), size_px));
+  return std::string(kDataUrlPrefix) + PercentEncode(SvgDocument(encode_qr(text), size_px));
 }
 
 }  // namespace solvane::accounts

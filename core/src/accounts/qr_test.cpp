@@ -21,8 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kPrefix = "data:image/svg+xml;charset=utf-8,";
-constexpr std::string_view kJoinLink =
-    "http://192.168.1.23:47820/rejoindre-equipe?invite=123456";
+constexpr std::string_view kJoinLink = "http://192.168.1.23:47820/rejoindre-equipe?invite=123456";
 constexpr std::size_t kMaxBytes = 192;
 
 // Byte counts each version holds, from the level L capacities.
@@ -52,8 +51,7 @@ std::string LinkText(std::size_t n) {
 // Every byte value, NUL and invalid UTF-8 included.
 std::string BinaryText(std::size_t n) {
   std::string s(n, '\0');
-  for (std::size_t i = 0; i < n; ++i)
-    s[i] = static_cast<char>((i * 73 + 11) % 256);
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 73 + 11) % 256);
   return s;
 }
 
@@ -61,8 +59,7 @@ std::string PercentDecode(std::string_view s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '%' && i + 2 < s.size()) {
-      out += static_cast<char>(
-          std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
+      out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
       i += 2;
     } else {
       out += s[i];
@@ -77,8 +74,7 @@ std::string SvgOf(std::string_view text, int size_px) {
   return PercentDecode(std::string_view(url).substr(kPrefix.size()));
 }
 
-std::uint32_t ReadBits(const QrCode& code,
-                       const std::vector<std::pair<int, int>>& places) {
+std::uint32_t ReadBits(const QrCode& code, const std::vector<std::pair<int, int>>& places) {
   std::uint32_t bits = 0;
   for (std::size_t i = 0; i < places.size(); ++i) {
     const auto [row, col] = places[i];
@@ -134,14 +130,12 @@ TEST(QrEncoder, PicksTheSmallestVersionThatHoldsTheBytes) {
 
 TEST(QrEncoder, TextBeyondVersion8IsCutTo192Bytes) {
   const std::string long_text = LinkText(300);
-  EXPECT_EQ(encode_qr(long_text).dark,
-            encode_qr(long_text.substr(0, kMaxBytes)).dark);
+  EXPECT_EQ(encode_qr(long_text).dark, encode_qr(long_text.substr(0, kMaxBytes)).dark);
 }
 
 TEST(QrEncoder, FormatAndVersionInformationNeverChange) {
   for (const auto& r : kRanges) {
-    for (const std::string& text :
-         {LinkText(r.min_bytes), BinaryText(r.max_bytes)}) {
+    for (const std::string& text : {LinkText(r.min_bytes), BinaryText(r.max_bytes)}) {
       const QrCode code = encode_qr(text);
       const auto format = ReadFormat(code);
       EXPECT_EQ(format[0], 0x77C4U) << "version " << code.version;
@@ -159,8 +153,7 @@ TEST(QrReedSolomon, MatchesAPublishedBlock) {
   // "HELLO WORLD" at 1-M: its 16 data codewords and 10 published EC codewords.
   const std::vector<std::uint8_t> data = {32, 91, 11,  120, 209, 114, 220, 77,
                                           67, 64, 236, 17,  236, 17,  236, 17};
-  const std::vector<std::uint8_t> ec = {196, 35,  39,  119, 235,
-                                        215, 231, 226, 93,  23};
+  const std::vector<std::uint8_t> ec = {196, 35, 39, 119, 235, 215, 231, 226, 93, 23};
   EXPECT_EQ(reed_solomon_codewords(data, 10), ec);
 }
 
@@ -169,8 +162,8 @@ TEST(QrReedSolomon, EveryBlockHasZeroSyndromes) {
   for (const int degree : {7, 10, 15, 18, 20, 24, 26}) {
     for (const std::size_t length : {19U, 34U, 68U, 97U}) {
       const std::string text = BinaryText(length + degree);
-      std::vector<std::uint8_t> block(
-          text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+      std::vector<std::uint8_t> block(text.begin(),
+                                      text.begin() + static_cast<std::ptrdiff_t>(length));
       const auto ec = reed_solomon_codewords(block, degree);
       ASSERT_EQ(ec.size(), static_cast<std::size_t>(degree));
       block.insert(block.end(), ec.begin(), ec.end());
@@ -190,16 +183,13 @@ TEST(QrSvg, DrawsOneUnitSquarePerDarkModuleInsideTheQuietZone) {
   const std::string svg = SvgOf(kJoinLink, 200);
   EXPECT_NE(svg.find(R"(width="200" height="200")"), std::string::npos);
   EXPECT_NE(svg.find(R"(viewBox="0 0 41 41")"), std::string::npos);
-  EXPECT_NE(svg.find(R"(<rect width="41" height="41" fill="#FFFFFF"/>)"),
-            std::string::npos);
+  EXPECT_NE(svg.find(R"(<rect width="41" height="41" fill="#FFFFFF"/>)"), std::string::npos);
   EXPECT_NE(svg.find(R"(<path fill="#111318" d=")"), std::string::npos);
 
   std::size_t dark = 0;
-  for (const auto& row : code.dark)
-    dark += std::count(row.begin(), row.end(), true);
+  for (const auto& row : code.dark) dark += std::count(row.begin(), row.end(), true);
   std::size_t squares = 0;
-  for (auto at = svg.find("h1v1h-1z"); at != std::string::npos;
-       at = svg.find("h1v1h-1z", at + 1)) {
+  for (auto at = svg.find("h1v1h-1z"); at != std::string::npos; at = svg.find("h1v1h-1z", at + 1)) {
     ++squares;
   }
   EXPECT_EQ(squares, dark);
@@ -216,8 +206,7 @@ TEST(QrSvg, NonPositiveSizeFallsBackToTheDefault) {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern =
-        (fs::temp_directory_path() / "qr_test_XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "qr_test_XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempDir() {
@@ -233,8 +222,7 @@ class TempDir {
 };
 
 bool HasTool(std::string_view tool) {
-  const std::string command =
-      "command -v " + std::string(tool) + " >/dev/null 2>&1";
+  const std::string command = "command -v " + std::string(tool) + " >/dev/null 2>&1";
   // NOLINTNEXTLINE(cert-env33-c): the shell is what looks the tool up.
   return std::system(command.c_str()) == 0;
 }
@@ -248,17 +236,14 @@ std::string ReadFile(const fs::path& path) {
 // one shell. -Sbinary makes ZBar hand back the raw bytes, with no trailing
 // newline, instead of guessing a character set and converting (which turns
 // "Café" into "Caf矇").
-std::vector<std::string> ScanWithZbar(const std::vector<std::string>& texts,
-                                      const fs::path& dir) {
+std::vector<std::string> ScanWithZbar(const std::vector<std::string>& texts, const fs::path& dir) {
   std::ostringstream script;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const fs::path base = dir / std::to_string(i);
-    std::ofstream(base.string() + ".svg", std::ios::binary)
-        << SvgOf(texts[i], 400);
-    script << "(rsvg-convert -b white '" << base.string() << ".svg' -o '"
-           << base.string() << ".png' && zbarimg --nodbus --raw -q -Sbinary '"
-           << base.string() << ".png' > '" << base.string()
-           << ".out'; echo $? > '" << base.string() << ".rc') &\n";
+    std::ofstream(base.string() + ".svg", std::ios::binary) << SvgOf(texts[i], 400);
+    script << "(rsvg-convert -b white '" << base.string() << ".svg' -o '" << base.string()
+           << ".png' && zbarimg --nodbus --raw -q -Sbinary '" << base.string() << ".png' > '"
+           << base.string() << ".out'; echo $? > '" << base.string() << ".rc') &\n";
   }
   script << "wait\n";
   const fs::path script_path = dir / "scan.sh";
@@ -277,8 +262,7 @@ std::vector<std::string> ScanWithZbar(const std::vector<std::string>& texts,
 }
 
 TEST(QrRoundTrip, EveryVersionReadsBackWithAStandardReader) {
-  ASSERT_TRUE(HasTool("rsvg-convert"))
-      << "rsvg-convert is required (package librsvg2-bin)";
+  ASSERT_TRUE(HasTool("rsvg-convert")) << "rsvg-convert is required (package librsvg2-bin)";
   ASSERT_TRUE(HasTool("zbarimg")) << "zbarimg is required (package zbar-tools)";
 
   std::vector<std::string> texts = {
@@ -299,9 +283,8 @@ TEST(QrRoundTrip, EveryVersionReadsBackWithAStandardReader) {
   const std::vector<std::string> read = ScanWithZbar(texts, dir.path());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::string expected = texts[i].substr(0, kMaxBytes);
-    EXPECT_EQ(read[i], expected)
-        << "case " << i << ", " << texts[i].size() << " bytes, version "
-        << encode_qr(texts[i]).version;
+    EXPECT_EQ(read[i], expected) << "case " << i << ", " << texts[i].size() << " bytes, version "
+                                 << encode_qr(texts[i]).version;
   }
 }
 

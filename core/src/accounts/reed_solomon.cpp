@@ -62,8 +62,7 @@ std::uint8_t gf_power_of_two(int exponent) {
   return Tables().exp[e];
 }
 
-std::vector<std::uint8_t> reed_solomon_codewords(
-    std::span<const std::uint8_t> data, int degree) {
+std::vector<std::uint8_t> reed_solomon_codewords(std::span<const std::uint8_t> data, int degree) {
   degree = std::clamp(degree, 0, kMaxDegree);
   const std::vector<std::uint8_t> generator = Generator(degree);
   // Remainder of data(x) * x^degree divided by the generator, computed as the

@@ -13,7 +13,6 @@ std::uint8_t gf_multiply(std::uint8_t a, std::uint8_t b);
 std::uint8_t gf_power_of_two(int exponent);
 
 // The `degree` error-correction codewords that follow `data` in a block.
-std::vector<std::uint8_t> reed_solomon_codewords(
-    std::span<const std::uint8_t> data, int degree);
+std::vector<std::uint8_t> reed_solomon_codewords(std::span<const std::uint8_t> data, int degree);
 
 }  // namespace solvane::accounts

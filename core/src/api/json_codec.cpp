@@ -44,9 +44,9 @@ Json number_to_json(double d) {
 }
 
 Value value_from_json(const Json& j) {
-  if (j.is_boolean()) return Value(j.get<bool>());
-  if (j.is_number()) return Value(j.get<double>());
-  if (j.is_string()) return Value(j.get<std::string>());
+  if (j.is_boolean()) return {j.get<bool>()};
+  if (j.is_number()) return {j.get<double>()};
+  if (j.is_string()) return {j.get<std::string>()};
   return {};
 }
 
@@ -80,8 +80,11 @@ modules::FieldDef field_from_json(const Json& j) {
     const auto it = j.find(key);
     return it != j.end() && it->is_boolean() && it->get<bool>();
   };
-  modules::FieldDef f{.cle = text("cle"), .libelle = text("libelle"), .type = text("type"),
-                      .obligatoire = flag("obligatoire"), .court = flag("court")};
+  modules::FieldDef f{.cle = text("cle"),
+                      .libelle = text("libelle"),
+                      .type = text("type"),
+                      .obligatoire = flag("obligatoire"),
+                      .court = flag("court")};
   if (const auto it = j.find("options"); it != j.end() && it->is_array()) {
     for (const Json& o : *it) {
       if (o.is_string()) f.options.push_back(o.get<std::string>());

@@ -13,14 +13,13 @@ namespace {
 // Beyond this the words stop being meaningful; larger values are clamped.
 constexpr double kMaxWordedValue = 1e18;
 
-constexpr std::string_view kUnits[] = {
-    "zéro", "un",    "deux",     "trois",    "quatre", "cinq",     "six",
-    "sept", "huit",  "neuf",     "dix",      "onze",   "douze",    "treize",
-    "quatorze", "quinze", "seize", "dix-sept", "dix-huit", "dix-neuf"};
-constexpr std::string_view kTens[] = {"",          "dix",      "vingt",
-                                      "trente",    "quarante", "cinquante",
-                                      "soixante",  "soixante", "quatre-vingt",
-                                      "quatre-vingt"};
+constexpr std::string_view kUnits[] = {"zéro",   "un",    "deux",     "trois",    "quatre",
+                                       "cinq",   "six",   "sept",     "huit",     "neuf",
+                                       "dix",    "onze",  "douze",    "treize",   "quatorze",
+                                       "quinze", "seize", "dix-sept", "dix-huit", "dix-neuf"};
+constexpr std::string_view kTens[] = {
+    "",          "dix",      "vingt",    "trente",       "quarante",
+    "cinquante", "soixante", "soixante", "quatre-vingt", "quatre-vingt"};
 
 std::string below_100(unsigned n, bool plural) {
   if (n < 20) return std::string(kUnits[n]);

@@ -12,15 +12,21 @@ constexpr std::string_view kEmptyDisplay = "—";
 
 // Key fragments that make a number a count or a duration, never money.
 constexpr std::string_view kNotMoneyFragments[] = {
-    "pct", "pourcent", "taux", "nb_",   "nombre_", "quantite", "qte",      "duree", "mois",
-    "jour", "heure",   "age",  "note", "score",   "km",       "kilometr", "annee"};
+    "pct",  "pourcent", "taux", "nb_",  "nombre_", "quantite", "qte",      "duree", "mois",
+    "jour", "heure",    "age",  "note", "score",   "km",       "kilometr", "annee"};
 
 constexpr std::string_view kMoneyFragments[] = {
-    "montant",  "solde",   "total",   "verse",  "attendu",  "arriere",           "avance",
-    "cout",     "prix",    "valeur",  "recette", "charge",  "benefice",          "marge",
-    "reste",    "acompte", "tarif",   "frais",  "cotisation", "offrande",        "dime",
-    "loyer",    "salaire", "caution", "plafond", "contrib", "part_proprietaire", "part_conducteur",
-    "part_chauffeur", "part_controleur", "penalite", "amende"};
+    "montant",         "solde",          "total",
+    "verse",           "attendu",        "arriere",
+    "avance",          "cout",           "prix",
+    "valeur",          "recette",        "charge",
+    "benefice",        "marge",          "reste",
+    "acompte",         "tarif",          "frais",
+    "cotisation",      "offrande",       "dime",
+    "loyer",           "salaire",        "caution",
+    "plafond",         "contrib",        "part_proprietaire",
+    "part_conducteur", "part_chauffeur", "part_controleur",
+    "penalite",        "amende"};
 
 bool contains_any(std::string_view haystack, auto const& needles) {
   for (std::string_view n : needles) {
@@ -35,8 +41,7 @@ bool is_word_char(char c) {
 
 // Whether `word` occurs in `s` with a word boundary on both sides.
 bool contains_word(std::string_view s, std::string_view word) {
-  for (std::size_t pos = s.find(word); pos != std::string_view::npos;
-       pos = s.find(word, pos + 1)) {
+  for (std::size_t pos = s.find(word); pos != std::string_view::npos; pos = s.find(word, pos + 1)) {
     const bool start_ok = pos == 0 || !is_word_char(s[pos - 1]);
     const std::size_t end = pos + word.size();
     const bool end_ok = end == s.size() || !is_word_char(s[end]);
@@ -58,7 +63,7 @@ std::string group_thousands(std::string digits) {
 
 std::string whole_digits(double non_negative_whole) {
   char buf[400];
-  std::snprintf(buf, sizeof buf, "%.0f", non_negative_whole);
+  static_cast<void>(std::snprintf(buf, sizeof buf, "%.0f", non_negative_whole));
   return buf;
 }
 
@@ -68,7 +73,7 @@ std::string french_number(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
   const double scaled = std::round(std::fabs(value) * scale);
   const double whole = std::floor(scaled / scale);
-  long long fraction = static_cast<long long>(scaled - whole * scale);
+  const auto fraction = static_cast<long long>(scaled - whole * scale);
   std::string out = (value < 0 && scaled != 0) ? "-" : "";
   out += group_thousands(whole_digits(whole));
   if (fraction > 0) {
@@ -157,8 +162,7 @@ bool is_percentage_field(std::string_view key, std::string_view label) {
   const std::string k = text::to_lower(key);
   const std::string all = k + " " + text::to_lower(label);
   const std::string_view tail = text::trim(all);
-  const bool ends_with_percent_brackets =
-      tail.ends_with("(%)") || tail.ends_with("()");
+  const bool ends_with_percent_brackets = tail.ends_with("(%)") || tail.ends_with("()");
   const bool mentions = all.find("_pct") != std::string::npos || contains_word(all, "pct") ||
                         all.find("pourcent") != std::string::npos || all.starts_with("%") ||
                         ends_with_percent_brackets;

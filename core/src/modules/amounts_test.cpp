@@ -9,9 +9,15 @@ namespace {
 
 TEST(Amounts, FormatRoundsHalfUpAndGroupsByThree) {
   const std::pair<double, const char*> cases[] = {
-      {0, "0 FCFA"},          {1234567, "1 234 567 FCFA"}, {-1500.5, "-1 500 FCFA"},
-      {2.5, "3 FCFA"},        {-2.5, "-2 FCFA"},           {-0.4, "0 FCFA"},
-      {999.5, "1 000 FCFA"},  {NAN, "0 FCFA"},             {1e15, "1 000 000 000 000 000 FCFA"},
+      {0, "0 FCFA"},
+      {1234567, "1 234 567 FCFA"},
+      {-1500.5, "-1 500 FCFA"},
+      {2.5, "3 FCFA"},
+      {-2.5, "-2 FCFA"},
+      {-0.4, "0 FCFA"},
+      {999.5, "1 000 FCFA"},
+      {NAN, "0 FCFA"},
+      {1e15, "1 000 000 000 000 000 FCFA"},
   };
   for (const auto& [v, out] : cases) EXPECT_EQ(format_amount(v), out) << v;
   EXPECT_EQ(format_amount(25000, "CDF"), "25 000 CDF");
@@ -36,17 +42,18 @@ TEST(Amounts, AmountTest) {
     bool amount;
   };
   const Case cases[] = {
-      {"depense_logistique", "montant", true},  {"nb_occupants", "entier", false},
-      {"reste_a_payer", "calcule", true},       {"habitant_mobilises", "entier", false},
-      {"quantite_elements", "entier", false},   {"montant_mois", "decimal", false},
-      {"Cout_Total", "ENTIER", true},           {"prix_unitaire", "texte", false},
+      {"depense_logistique", "montant", true}, {"nb_occupants", "entier", false},
+      {"reste_a_payer", "calcule", true},      {"habitant_mobilises", "entier", false},
+      {"quantite_elements", "entier", false},  {"montant_mois", "decimal", false},
+      {"Cout_Total", "ENTIER", true},          {"prix_unitaire", "texte", false},
       {"duree_montant", "montant", true},
   };
   for (const Case& c : cases) EXPECT_EQ(is_amount_field(c.key, c.type), c.amount) << c.key;
 }
 
 TEST(Amounts, DisplayForms) {
-  const FieldDef amount{.cle = "cotisation_mensuelle", .libelle = "Forfait mensuel", .type = "montant"};
+  const FieldDef amount{
+      .cle = "cotisation_mensuelle", .libelle = "Forfait mensuel", .type = "montant"};
   const FieldDef count{.cle = "nb_occupants", .libelle = "Personnes parcelle", .type = "entier"};
   const FieldDef km{.cle = "kilometrage", .libelle = "Kilométrage", .type = "entier"};
   const FieldDef pct{.cle = "part_pct", .libelle = "Part", .type = "decimal"};
@@ -58,15 +65,27 @@ TEST(Amounts, DisplayForms) {
     const char* shown;
   };
   const Case cases[] = {
-      {&amount, "", "0 FCFA"},        {&amount, Value(), "0 FCFA"},     {&amount, "12 500", "12 500 FCFA"},
-      {&amount, "abc", "0 FCFA"},     {&count, "", "—"},                {&count, Value(), "—"},
-      {&count, 1250, "1 250"},        {&count, "  ", "—"},              {&count, "douze", "douze"},
-      {&km, 148200.4, "148 200 km"},  {&pct, 12.346, "12,35 %"},        {&pct, "7,5", "7,5 %"},
-      {&dec, 1234.5, "1 234,5"},      {&dec, 2.0, "2"},                 {&text, "  Mabiala ", "Mabiala"},
-      {&text, 6, "6"},                {&text, true, "true"},
+      {&amount, "", "0 FCFA"},
+      {&amount, Value(), "0 FCFA"},
+      {&amount, "12 500", "12 500 FCFA"},
+      {&amount, "abc", "0 FCFA"},
+      {&count, "", "—"},
+      {&count, Value(), "—"},
+      {&count, 1250, "1 250"},
+      {&count, "  ", "—"},
+      {&count, "douze", "douze"},
+      {&km, 148200.4, "148 200 km"},
+      {&pct, 12.346, "12,35 %"},
+      {&pct, "7,5", "7,5 %"},
+      {&dec, 1234.5, "1 234,5"},
+      {&dec, 2.0, "2"},
+      {&text, "  Mabiala ", "Mabiala"},
+      {&text, 6, "6"},
+      {&text, true, "true"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(display_value(*c.field, c.value), c.shown) << c.field->cle << " " << value_as_text(c.value);
+    EXPECT_EQ(display_value(*c.field, c.value), c.shown)
+        << c.field->cle << " " << value_as_text(c.value);
   }
   EXPECT_EQ(display_value(amount, 5000, "CDF"), "5 000 CDF");
 }
@@ -116,8 +135,9 @@ TEST(AmountWords, FrenchNumbers) {
       {80000000, "quatre-vingts millions"},
       {1000000000, "un milliard"},
       {2000080000, "deux milliards quatre-vingt mille"},
-      {999999999999, "neuf cent quatre-vingt-dix-neuf milliards neuf cent quatre-vingt-dix-neuf "
-                     "millions neuf cent quatre-vingt-dix-neuf mille neuf cent quatre-vingt-dix-neuf"},
+      {999999999999,
+       "neuf cent quatre-vingt-dix-neuf milliards neuf cent quatre-vingt-dix-neuf "
+       "millions neuf cent quatre-vingt-dix-neuf mille neuf cent quatre-vingt-dix-neuf"},
       {-2, "moins deux"},
       {-0.5, "zéro"},
       {12.9, "douze"},

@@ -25,7 +25,7 @@ std::string code_year(std::string_view today, long long now_ms) {
 std::string automatic_code(const AutoRule& rule, std::string_view today, long long now_ms) {
   const long long last4 = ((now_ms % 10000) + 10000) % 10000;
   char digits[8];
-  std::snprintf(digits, sizeof digits, "%04lld", last4);
+  static_cast<void>(std::snprintf(digits, sizeof digits, "%04lld", last4));
   return rule.prefix + "-" + code_year(today, now_ms) + "-" + digits;
 }
 
@@ -90,8 +90,8 @@ Record initial_values(const ModuleDef& module, long long now_ms, std::string_vie
 Record computed_values(const ModuleDef& module, Record values) {
   for (const FieldDef& f : module.champs) {
     if (!f.calcule) continue;
-    const double rest =
-        number_or_zero(values.get(f.calcule->minuend)) - number_or_zero(values.get(f.calcule->subtrahend));
+    const double rest = number_or_zero(values.get(f.calcule->minuend)) -
+                        number_or_zero(values.get(f.calcule->subtrahend));
     values.set(f.cle, std::max(0.0, rest));
   }
   return values;
@@ -111,10 +111,11 @@ std::vector<double> kpi_values(const ModuleDef& module, const std::vector<Record
         }
         break;
       case KpiDef::Kind::CountStatus:
-        figure = static_cast<double>(std::count_if(records.begin(), records.end(), [&](const Record& r) {
-          const Value& status = r.get("statut");
-          return status.is_text() && status.as_text() == k.status;
-        }));
+        figure =
+            static_cast<double>(std::count_if(records.begin(), records.end(), [&](const Record& r) {
+              const Value& status = r.get("statut");
+              return status.is_text() && status.as_text() == k.status;
+            }));
         break;
       case KpiDef::Kind::CountAll:
         figure = static_cast<double>(records.size());

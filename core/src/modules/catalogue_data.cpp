@@ -5,9 +5,15 @@
 namespace solvane::modules {
 namespace {
 
+// Long example texts are split over several lines.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
+
 FieldDef text(std::string cle, std::string libelle, bool court, bool required = true) {
-  return {.cle = std::move(cle), .libelle = std::move(libelle), .type = "texte",
-          .obligatoire = required, .court = court};
+  return {.cle = std::move(cle),
+          .libelle = std::move(libelle),
+          .type = "texte",
+          .obligatoire = required,
+          .court = court};
 }
 
 FieldDef code(std::string cle, std::string libelle, std::string prefix) {
@@ -17,14 +23,22 @@ FieldDef code(std::string cle, std::string libelle, std::string prefix) {
 }
 
 FieldDef date(std::string cle, std::string libelle) {
-  return {.cle = std::move(cle), .libelle = std::move(libelle), .type = "date",
-          .obligatoire = true, .court = true, .auto_rule = AutoRule{AutoRule::Kind::Today, {}}};
+  return {.cle = std::move(cle),
+          .libelle = std::move(libelle),
+          .type = "date",
+          .obligatoire = true,
+          .court = true,
+          .auto_rule = AutoRule{AutoRule::Kind::Today, {}}};
 }
 
 FieldDef choice(std::string type, std::string cle, std::string libelle,
                 std::vector<std::string> options) {
-  return {.cle = std::move(cle), .libelle = std::move(libelle), .type = std::move(type),
-          .obligatoire = true, .court = true, .options = std::move(options)};
+  return {.cle = std::move(cle),
+          .libelle = std::move(libelle),
+          .type = std::move(type),
+          .obligatoire = true,
+          .court = true,
+          .options = std::move(options)};
 }
 
 FieldDef select(std::string cle, std::string libelle, std::vector<std::string> options) {
@@ -36,8 +50,11 @@ FieldDef status(std::vector<std::string> options) {
 }
 
 FieldDef number(std::string type, std::string cle, std::string libelle) {
-  return {.cle = std::move(cle), .libelle = std::move(libelle), .type = std::move(type),
-          .obligatoire = true, .court = true};
+  return {.cle = std::move(cle),
+          .libelle = std::move(libelle),
+          .type = std::move(type),
+          .obligatoire = true,
+          .court = true};
 }
 
 FieldDef notes(std::string libelle) {
@@ -45,12 +62,15 @@ FieldDef notes(std::string libelle) {
 }
 
 KpiDef sum(std::string libelle, std::string field) {
-  return {.libelle = std::move(libelle), .est_montant = true, .kind = KpiDef::Kind::Sum,
+  return {.libelle = std::move(libelle),
+          .est_montant = true,
+          .kind = KpiDef::Kind::Sum,
           .field = std::move(field)};
 }
 
 KpiDef count_status(std::string libelle, std::string status) {
-  return {.libelle = std::move(libelle), .kind = KpiDef::Kind::CountStatus,
+  return {.libelle = std::move(libelle),
+          .kind = KpiDef::Kind::CountStatus,
           .status = std::move(status)};
 }
 
@@ -95,14 +115,15 @@ ModuleDef module1() {
               "Exonéré (Personne âgée)"}),
       notes("Compétence utile au quartier & notes"),
   };
-  m.colonnes = {"num_parcelle",      "chef_menage",       "bloc_ruelle",
-                "profil_resident",   "telephone_contact", "cotisation_mensuelle"};
+  m.colonnes = {"num_parcelle",    "chef_menage",       "bloc_ruelle",
+                "profil_resident", "telephone_contact", "cotisation_mensuelle"};
   m.tri_defaut = {"num_parcelle", "asc"};
   m.indicateurs = {sum("Total forfait mensuel", "cotisation_mensuelle"),
                    count_status("Habitants (Adhérent à jour)", "Adhérent à jour"),
                    count_all("Total habitants")};
-  m.documents = {{"carte-adherent-registre-parcelles-quartier-a4",
-                  "Fiche d'adhésion de parcelle et registre officiel des résidents du quartier A4"}};
+  m.documents = {
+      {"carte-adherent-registre-parcelles-quartier-a4",
+       "Fiche d'adhésion de parcelle et registre officiel des résidents du quartier A4"}};
   m.exemples = {
       example(m.champs, {"PAR-B2-014", "10/01/2026", "Famille M. Hilaire Mabiala",
                          "Bloc B · Rue des Manguiers", "Propriétaire résident", "+242 06 111 22 33",
@@ -113,11 +134,11 @@ ModuleDef module1() {
                          "Bloc A · Carrefour Principal", "Commerçant / Atelier du quartier",
                          "+242 05 222 33 44", 3, 5000, "Adhérent à jour",
                          "Contribue également en packs d'eau lors des journées de salubrité."}),
-      example(m.champs, {"PAR-C3-029", "05/11/2026", "M. & Mme Didier Loubaki",
-                         "Bloc C · Impasse de l'École", "Locataire adhérent", "+242 06 333 44 55",
-                         4, 2000, "Nouveau voisin accueilli",
-                         "Charte de bon voisinage et horaires de collecte des ordures remis à "
-                         "l'arrivée."}),
+      example(m.champs,
+              {"PAR-C3-029", "05/11/2026", "M. & Mme Didier Loubaki", "Bloc C · Impasse de l'École",
+               "Locataire adhérent", "+242 06 333 44 55", 4, 2000, "Nouveau voisin accueilli",
+               "Charte de bon voisinage et horaires de collecte des ordures remis à "
+               "l'arrivée."}),
   };
   return m;
 }
@@ -158,17 +179,16 @@ ModuleDef module2() {
                          "Réalisée avec succès",
                          "6 voyages de tricycle motorisé évacués · Zéro inondation constatée lors "
                          "de l'averse suivante."}),
-      example(m.champs, {"SAL-SLV-12", "21/11/2026",
-                         "Désherbage des abords de l'école primaire et chaulage",
-                         "Désherbage & Balayage général", "Bloc C · Impasse de l'École", 31, 15000,
-                         "Réalisée avec succès",
-                         "12 brouettes et 15 pelles de l'association utilisées et réintégrées "
-                         "propres au magasin."}),
-      example(m.champs, {"SAL-SLV-13", "05/12/2026",
-                         "Journée citoyenne mensuelle & pose de 4 bacs à ordures",
-                         "Évacuation dépotoir par tricycle", "Carrefour Marché & Bloc B", 50, 35000,
-                         "Programmée samedi",
-                         "Rassemblement à 07h00 au sifflet du responsable salubrité."}),
+      example(m.champs,
+              {"SAL-SLV-12", "21/11/2026", "Désherbage des abords de l'école primaire et chaulage",
+               "Désherbage & Balayage général", "Bloc C · Impasse de l'École", 31, 15000,
+               "Réalisée avec succès",
+               "12 brouettes et 15 pelles de l'association utilisées et réintégrées "
+               "propres au magasin."}),
+      example(m.champs,
+              {"SAL-SLV-13", "05/12/2026", "Journée citoyenne mensuelle & pose de 4 bacs à ordures",
+               "Évacuation dépotoir par tricycle", "Carrefour Marché & Bloc B", 50, 35000,
+               "Programmée samedi", "Rassemblement à 07h00 au sifflet du responsable salubrité."}),
   };
   return m;
 }
@@ -200,26 +220,29 @@ ModuleDef module3() {
   m.indicateurs = {sum("Total frais / indemnité veille", "cout_maintenance"),
                    count_status("Sécurité (Dispositif actif)", "Dispositif actif"),
                    count_all("Total sécurité")};
-  m.documents = {{"fiche-veille-securite-mediation-quartier-a4",
-                  "Procès-verbal de médiation amiable ou fiche de veille citoyenne du quartier A4"}};
+  m.documents = {
+      {"fiche-veille-securite-mediation-quartier-a4",
+       "Procès-verbal de médiation amiable ou fiche de veille citoyenne du quartier A4"}};
   m.exemples = {
-      example(m.champs, {"SEC-SLV-01", "25/11/2026",
-                         "Installation de 3 projecteurs solaires autonomes au croisement sombre",
-                         "Lampadaire solaire / Éclairage", "Passerelle Bloc B - Bloc C",
-                         "M. Hilaire Mabiala", 90000, "Réparé & Éclairé",
-                         "Passage piéton sécurisé jusqu'à l'aube pour les travailleurs et élèves."}),
+      example(m.champs,
+              {"SEC-SLV-01", "25/11/2026",
+               "Installation de 3 projecteurs solaires autonomes au croisement sombre",
+               "Lampadaire solaire / Éclairage", "Passerelle Bloc B - Bloc C", "M. Hilaire Mabiala",
+               90000, "Réparé & Éclairé",
+               "Passage piéton sécurisé jusqu'à l'aube pour les travailleurs et élèves."}),
       example(m.champs, {"SEC-SLV-02", "28/11/2026",
                          "Médiation écoulement eaux de pluie entre parcelles B2-18 et B2-19",
                          "Médiation amiable voisinage", "Rue des Manguiers", "Comité des Sages", 0,
                          "Résolu à l'amiable",
                          "Rigole maçonnée réalisée d'un commun accord entre les deux familles "
                          "voisines."}),
-      example(m.champs, {"SEC-SLV-03", "30/11/2026",
-                         "Coordination ronde des 4 veilleurs de nuit équipés de torches et sifflets",
-                         "Équipe vigilance nocturne", "Ensemble Blocs A, B et C",
-                         "M. Firmin Okemba (Sécurité)", 120000, "Dispositif actif",
-                         "Numéro d'urgence du commissariat d'arrondissement affiché chez chaque "
-                         "chef de bloc."}),
+      example(m.champs,
+              {"SEC-SLV-03", "30/11/2026",
+               "Coordination ronde des 4 veilleurs de nuit équipés de torches et sifflets",
+               "Équipe vigilance nocturne", "Ensemble Blocs A, B et C",
+               "M. Firmin Okemba (Sécurité)", 120000, "Dispositif actif",
+               "Numéro d'urgence du commissariat d'arrondissement affiché chez chaque "
+               "chef de bloc."}),
   };
   return m;
 }
@@ -235,9 +258,10 @@ ModuleDef module4() {
       code("code_solidarite", "Réf. entraide / prêt", "SOL"),
       date("date_evenement", "Date événement"),
       text("intitule_solidarite", "Fête, entraide ou matériel", false),
-      select("type_entraide", "Catégorie fraternelle",
-             {"Fête annuelle des voisins", "Arbre de Noël des enfants", "Assistance deuil / Maladie",
-              "Félicitations naissance / Mariage", "Prêt bâches, chaises & outils"}),
+      select(
+          "type_entraide", "Catégorie fraternelle",
+          {"Fête annuelle des voisins", "Arbre de Noël des enfants", "Assistance deuil / Maladie",
+           "Félicitations naissance / Mariage", "Prêt bâches, chaises & outils"}),
       text("famille_ou_lieu", "Bénéficiaire ou Place", true),
       number("entier", "quantite_elements", "Participants / Chaises"),
       number("montant", "enveloppe_allouee", "Enveloppe solidarité"),
@@ -265,12 +289,12 @@ ModuleDef module4() {
                          "En préparation",
                          "Repas communautaire partagé, remise du prix de la parcelle la plus "
                          "fleurie et propre."}),
-      example(m.champs, {"SOL-SLV-03", "29/11/2026",
-                         "Visite de félicitations pour la naissance des jumeaux",
-                         "Félicitations naissance / Mariage", "Foyer M. & Mme Loubaki · Bloc C", 8,
-                         25000, "Remis / Célébré",
-                         "Panier layette et savons offerts par la commission des mamans du "
-                         "quartier."}),
+      example(m.champs,
+              {"SOL-SLV-03", "29/11/2026", "Visite de félicitations pour la naissance des jumeaux",
+               "Félicitations naissance / Mariage", "Foyer M. & Mme Loubaki · Bloc C", 8, 25000,
+               "Remis / Célébré",
+               "Panier layette et savons offerts par la commission des mamans du "
+               "quartier."}),
   };
   return m;
 }
@@ -282,8 +306,8 @@ ModuleDef module5() {
               .icone = "banque",
               .table = "cotisations_caisse_quartier",
               .objet_central = "Cotisation ou dépense"};
-  FieldDef remainder{.cle = "reste_a_payer", .libelle = "Reste à recouvrer", .type = "calcule",
-                     .court = true};
+  FieldDef remainder{
+      .cle = "reste_a_payer", .libelle = "Reste à recouvrer", .type = "calcule", .court = true};
   remainder.calcule = ComputeRule{"montant_attendu", "montant_verse"};
   m.champs = {
       code("code_quittance", "N° reçu / pièce", "COT"),
@@ -305,34 +329,37 @@ ModuleDef module5() {
   m.colonnes = {"code_quittance",  "date_versement", "parcelle_ou_tiers",
                 "montant_attendu", "montant_verse",  "reste_a_payer"};
   m.tri_defaut = {"date_versement", "desc"};
-  m.indicateurs = {sum("Total encaissé", "montant_verse"),
-                   sum("Reste à recouvrer", "reste_a_payer"),
-                   count_status("Caisse Quartier (À jour (Quittance émise))",
-                                "À jour (Quittance émise)"),
-                   count_all("Total caisse quartier")};
+  m.indicateurs = {
+      sum("Total encaissé", "montant_verse"), sum("Reste à recouvrer", "reste_a_payer"),
+      count_status("Caisse Quartier (À jour (Quittance émise))", "À jour (Quittance émise)"),
+      count_all("Total caisse quartier")};
   m.documents = {{"quittance-cotisation-bilan-caisse-quartier-a4",
                   "Quittance officielle de cotisation et état financier de l'association de "
                   "quartier A4"}};
   m.exemples = {
-      example(m.champs, {"COT-SLV-101", "28/11/2026", "Collecte groupée Bloc B (28 parcelles sur 30)",
-                         "Cotisation mensuelle propreté/veille", "Versement chef de bloc", 60000,
-                         56000, "Versement partiel",
-                         "Mois de novembre reversé au trésorier · 2 parcelles en voyage "
-                         "régularisent lundi."}),
-      example(m.champs, {"COT-SLV-102", "29/11/2026", "Souscription Fête de fin d'année des familles",
-                         "Collecte spéciale fête & solidarité", "Mobile Money Association", 300000,
-                         245000, "Versement partiel",
-                         "Tableau d'avancement affiché chaque dimanche lors de la réunion du "
-                         "bureau."}),
-      example(m.champs, {"COT-SLV-103", "30/11/2026",
-                         "Indemnités mensuelles équipe vigilance nocturne",
-                         "Règlement veilleurs & Tricycle", "Espèces carnet trésorier", 120000,
-                         120000, "Dépense approuvée",
-                         "Décharge contresignée par le Président, le Trésorier et le Commissaire "
-                         "aux comptes."}),
+      example(m.champs,
+              {"COT-SLV-101", "28/11/2026", "Collecte groupée Bloc B (28 parcelles sur 30)",
+               "Cotisation mensuelle propreté/veille", "Versement chef de bloc", 60000, 56000,
+               "Versement partiel",
+               "Mois de novembre reversé au trésorier · 2 parcelles en voyage "
+               "régularisent lundi."}),
+      example(m.champs,
+              {"COT-SLV-102", "29/11/2026", "Souscription Fête de fin d'année des familles",
+               "Collecte spéciale fête & solidarité", "Mobile Money Association", 300000, 245000,
+               "Versement partiel",
+               "Tableau d'avancement affiché chaque dimanche lors de la réunion du "
+               "bureau."}),
+      example(m.champs,
+              {"COT-SLV-103", "30/11/2026", "Indemnités mensuelles équipe vigilance nocturne",
+               "Règlement veilleurs & Tricycle", "Espèces carnet trésorier", 120000, 120000,
+               "Dépense approuvée",
+               "Décharge contresignée par le Président, le Trésorier et le Commissaire "
+               "aux comptes."}),
   };
   return m;
 }
+
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 }  // namespace
 

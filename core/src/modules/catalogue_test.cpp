@@ -44,13 +44,18 @@ TEST(Catalogue, FiveModulesInOrderWithTheirTables) {
 }
 
 TEST(Catalogue, StoreIndexes) {
-  const std::vector<std::string> m1 = {"id",           "cree_le",     "est_exemple",
-                                       "est_formation", "num_parcelle", "chef_menage",
-                                       "bloc_ruelle",   "profil_resident"};
+  const std::vector<std::string> m1 = {
+      "id",           "cree_le",     "est_exemple", "est_formation",
+      "num_parcelle", "chef_menage", "bloc_ruelle", "profil_resident"};
   EXPECT_EQ(store_indexes(module_by_id("module1")), m1);
-  const std::vector<std::string> m5 = {"id",           "cree_le",        "est_exemple",
-                                       "est_formation", "code_quittance", "date_versement",
-                                       "parcelle_ou_tiers", "montant_attendu"};
+  const std::vector<std::string> m5 = {"id",
+                                       "cree_le",
+                                       "est_exemple",
+                                       "est_formation",
+                                       "code_quittance",
+                                       "date_versement",
+                                       "parcelle_ou_tiers",
+                                       "montant_attendu"};
   EXPECT_EQ(store_indexes(module_by_id("module5")), m5);
 
   ModuleDef odd;
@@ -80,7 +85,8 @@ TEST(Catalogue, NewRecordValues) {
   EXPECT_EQ(initial_values(module_by_id("module5"), 7, "01/01/2027"),
             initial_values(module_by_id("module5"), 7, "01/01/2027"));
   // Module 1 proposes no code; its parcel number starts empty.
-  EXPECT_EQ(initial_values(module_by_id("module1"), 7, "01/01/2027").get("num_parcelle"), Value(""));
+  EXPECT_EQ(initial_values(module_by_id("module1"), 7, "01/01/2027").get("num_parcelle"),
+            Value(""));
 }
 
 TEST(Catalogue, RemainderIsNeverNegative) {

@@ -33,8 +33,8 @@ int to_int(std::string_view s) {
 
 // Whether the text opens with "AAAA-MM-JJ".
 bool starts_with_iso(std::string_view s) {
-  return digits_at(s, 0, 4) && s.size() >= 10 && s[4] == '-' && digits_at(s, 5, 2) &&
-         s[7] == '-' && digits_at(s, 8, 2);
+  return digits_at(s, 0, 4) && s.size() >= 10 && s[4] == '-' && digits_at(s, 5, 2) && s[7] == '-' &&
+         digits_at(s, 8, 2);
 }
 
 std::string iso_prefix_as_display(std::string_view s) {
@@ -70,8 +70,8 @@ CivilDate civil_from_days(long long days) {
 
 DateCheck check_date(std::string_view text) {
   const std::string_view s = text::trim(text);
-  if (s.size() != 10 || !digits_at(s, 0, 2) || s[2] != '/' || !digits_at(s, 3, 2) ||
-      s[5] != '/' || !digits_at(s, 6, 4)) {
+  if (s.size() != 10 || !digits_at(s, 0, 2) || s[2] != '/' || !digits_at(s, 3, 2) || s[5] != '/' ||
+      !digits_at(s, 6, 4)) {
     return invalid(std::string(kFormatMessage));
   }
   const int day = to_int(s.substr(0, 2));

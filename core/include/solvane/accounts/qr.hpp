@@ -11,7 +11,7 @@ namespace solvane::accounts {
 
 struct QrCode {
   int version = 0;
-  int side = 0;  // modules per side, without the quiet zone
+  int side = 0;                         // modules per side, without the quiet zone
   std::vector<std::vector<bool>> dark;  // row-major, dark[row][column]
 };
 

@@ -72,7 +72,7 @@ struct ModuleDef {
   std::vector<DocumentDef> documents;
   std::vector<Record> exemples;
 
-  const FieldDef* field(std::string_view key) const;
+  [[nodiscard]] const FieldDef* field(std::string_view key) const;
 };
 
 // The ordered catalogue: module1 to module5.

@@ -17,7 +17,7 @@ struct OptimisedLabel {
   std::string placeholder;
   std::string hint;
   std::string tooltip;
-  double largeur_em = 0;     // width estimate of the label (" *" added when required)
+  double largeur_em = 0;       // width estimate of the label (" *" added when required)
   bool demi_largeur = false;   // fits half a phone row
   bool tiers_largeur = false;  // fits a third of a phone row
 };
