@@ -39,15 +39,19 @@ std::vector<const FieldDef*> column_fields(const ModuleDef& m) {
   return fields;
 }
 
-// display_value called directly: 10 000 records x 6 columns.
+// display_value called directly, each column classified once: 10 000 records x 6 columns.
 void BM_DisplayValue10kx6(benchmark::State& state) {
   const ModuleDef& m = catalogue()[4];
   const auto records = large_register(m);
   const auto fields = column_fields(m);
+  std::vector<solvane::modules::DisplayKind> kinds;
+  for (const FieldDef* f : fields) kinds.push_back(solvane::modules::display_kind(*f));
   for (auto _ : state) {
     std::size_t chars = 0;
     for (const Record& r : records) {
-      for (const FieldDef* f : fields) chars += display_value(*f, r.get(f->cle), "FCFA").size();
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        chars += display_value(kinds[i], r.get(fields[i]->cle), "FCFA").size();
+      }
     }
     benchmark::DoNotOptimize(chars);
   }

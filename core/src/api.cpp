@@ -90,15 +90,17 @@ const std::vector<std::pair<std::string_view, Operation>>& operations() {
       {"display_rows",
        [](const Json& a) {
          const auto fields = fields_arg(a, 0);
+         std::vector<modules::DisplayKind> kinds;
+         for (const auto& f : fields) kinds.push_back(modules::display_kind(f));
          const std::string currency = currency_arg(a, 2);
          Json rows = Json::array();
          for (const Json& r : array_arg(a, 1)) {
            if (!r.is_object()) throw api::BadArgument("Un enregistrement doit être un objet JSON.");
            Json row = Json::array();
-           for (const auto& f : fields) {
-             const auto it = r.find(f.cle);
+           for (std::size_t i = 0; i < fields.size(); ++i) {
+             const auto it = r.find(fields[i].cle);
              row.push_back(modules::display_value(
-                 f, it == r.end() ? Value() : api::value_from_json(*it), currency));
+                 kinds[i], it == r.end() ? Value() : api::value_from_json(*it), currency));
            }
            rows.push_back(std::move(row));
          }

@@ -169,22 +169,40 @@ bool is_percentage_field(std::string_view key, std::string_view label) {
   return mentions && k.find("montant") == std::string::npos;
 }
 
-std::string display_value(const FieldDef& field, const Value& value, std::string_view currency) {
-  if (is_amount_field(field.cle, field.type)) {
+DisplayKind display_kind(const FieldDef& field) {
+  if (is_amount_field(field.cle, field.type)) return DisplayKind::Amount;
+  if (is_kilometre_field(field.cle, field.libelle)) return DisplayKind::Kilometre;
+  const bool whole = field.type == "entier";
+  if (!whole && field.type != "decimal") return DisplayKind::Text;
+  if (is_percentage_field(field.cle, field.libelle)) return DisplayKind::Percentage;
+  return whole ? DisplayKind::WholeNumber : DisplayKind::DecimalNumber;
+}
+
+std::string display_value(DisplayKind kind, const Value& value, std::string_view currency) {
+  if (kind == DisplayKind::Amount) {
     return format_amount(value_as_number(value).value_or(0.0), currency);
   }
   if (is_blank_value(value)) return std::string(kEmptyDisplay);
-  const std::optional<double> number = value_as_number(value);
-  const bool whole_or_decimal = field.type == "entier" || field.type == "decimal";
-  if (number && is_kilometre_field(field.cle, field.libelle)) {
-    return french_number(std::round(*number), 0) + " km";
+  if (kind != DisplayKind::Text) {
+    if (const std::optional<double> number = value_as_number(value)) {
+      switch (kind) {
+        case DisplayKind::Kilometre:
+          return french_number(std::round(*number), 0) + " km";
+        case DisplayKind::Percentage:
+          return french_number(*number, 2) + " %";
+        case DisplayKind::WholeNumber:
+          return french_number(*number, 0);
+        default:
+          return french_number(*number, 2);
+      }
+    }
   }
-  if (number && whole_or_decimal && is_percentage_field(field.cle, field.libelle)) {
-    return french_number(*number, 2) + " %";
-  }
-  if (number && whole_or_decimal) return french_number(*number, field.type == "entier" ? 0 : 2);
   const std::string shown(text::trim(value_as_text(value)));
   return shown.empty() ? std::string(kEmptyDisplay) : shown;
+}
+
+std::string display_value(const FieldDef& field, const Value& value, std::string_view currency) {
+  return display_value(display_kind(field), value, currency);
 }
 
 }  // namespace solvane::modules

@@ -25,7 +25,13 @@ bool is_kilometre_field(std::string_view key, std::string_view label);
 // Whether a field holds a percentage, by its key and label.
 bool is_percentage_field(std::string_view key, std::string_view label);
 
+// How a field's values are shown; worked out once per column of a list.
+enum class DisplayKind { Amount, Kilometre, Percentage, WholeNumber, DecimalNumber, Text };
+DisplayKind display_kind(const FieldDef& field);
+
 // The text shown for a value in lists, cards and documents.
+std::string display_value(DisplayKind kind, const Value& value,
+                          std::string_view currency = kDefaultCurrency);
 std::string display_value(const FieldDef& field, const Value& value,
                           std::string_view currency = kDefaultCurrency);
 
