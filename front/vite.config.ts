@@ -1,11 +1,15 @@
 /// <reference types="node" />
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
+import { solvaneAssets } from './tooling/solvane_assets';
 
 // The rules core, compiled to one ES module by scripts/build.
 const coreModule = fileURLToPath(new URL('./src/generated/solvane_core.mjs', import.meta.url));
 
+const assetsFolder = fileURLToPath(new URL('../assets', import.meta.url));
+
 export default defineConfig({
+  plugins: [solvaneAssets(assetsFolder)],
   // Relative URLs: the bundle is served from solvane://app/ and from the team server.
   base: './',
   resolve: {

@@ -43,11 +43,7 @@ export async function openWatchedPage(
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('requestfailed', (request) => errors.push(`échec ${request.url()}`));
   page.on('response', (response) => {
-    const url = new URL(response.url());
-    // Chromium asks for /favicon.ico on its own; the page does not refer to it.
-    if (response.status() >= 400 && url.pathname !== '/favicon.ico') {
-      errors.push(`${response.status()} ${url.href}`);
-    }
+    if (response.status() >= 400) errors.push(`${response.status()} ${response.url()}`);
   });
   return { page, errors, close: () => context.close() };
 }
