@@ -52,7 +52,7 @@ describe('dashboard in Chromium', () => {
         { libelle: 'Total habitants', valeur: '3' },
       ]);
       await page.screenshot({ path: `${RESULTS}dashboard-1280.png`, fullPage: true });
-      expect(errors).toEqual([]);
+      expect(errors, errors.join("\n")).toEqual([]);
     } finally {
       await close();
     }
@@ -74,7 +74,7 @@ describe('dashboard in Chromium', () => {
       expect(await dashboard.moduleNames()).toHaveLength(5);
       expect(await dashboard.overflowsHorizontally()).toBe(false);
       await page.screenshot({ path: `${RESULTS}${shot}`, fullPage: true });
-      expect(errors).toEqual([]);
+      expect(errors, errors.join("\n")).toEqual([]);
     } finally {
       await close();
     }

@@ -1,19 +1,23 @@
 /// <reference types="node" />
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
+import { coreBinary } from './tooling/core_binary';
 import { solvaneAssets } from './tooling/solvane_assets';
 
-// The rules core, compiled to one ES module by scripts/build.
+// The rules core, compiled by scripts/build to an ES module and its WebAssembly.
 const coreModule = fileURLToPath(new URL('./src/generated/solvane_core.mjs', import.meta.url));
+const coreWasm = fileURLToPath(new URL('./src/generated/solvane_core.wasm', import.meta.url));
 
 const assetsFolder = fileURLToPath(new URL('../assets', import.meta.url));
 
 export default defineConfig({
-  plugins: [solvaneAssets(assetsFolder)],
+  plugins: [coreBinary(coreWasm), solvaneAssets(assetsFolder)],
   // Relative URLs: the bundle is served from solvane://app/ and from the team server.
   base: './',
   resolve: {
-    alias: { '@solvane/core-wasm': coreModule },
+    alias: {
+      '@solvane/core-wasm': coreModule,
+    },
   },
   oxc: {
     jsx: { runtime: 'automatic', importSource: 'preact' },

@@ -136,8 +136,8 @@ describe('loading', () => {
     let attempts = 0;
     vi.resetModules();
     vi.doMock('@solvane/core-wasm', () => ({
-      default: () =>
-        ++attempts === 1 ? Promise.reject(new Error('WebAssembly refusé')) : real.default(),
+      default: (overrides: Parameters<Wasm['default']>[0]) =>
+        ++attempts === 1 ? Promise.reject(new Error('WebAssembly refusé')) : real.default(overrides),
     }));
     const fresh = await import('./core');
     const failure = fresh.loadCore();

@@ -1,6 +1,7 @@
 // Typed facade over the rules core (C++ compiled to WebAssembly). The core is
 // loaded once; after `loadCore()` every operation is a plain synchronous call.
 import createSolvaneCore, { type SolvaneCoreModule } from '@solvane/core-wasm';
+import coreBinaryBase64 from '@solvane/core-wasm-binary';
 
 export type Json = null | boolean | number | string | Json[] | { [key: string]: Json };
 
@@ -101,7 +102,7 @@ let instance: SolvaneCoreModule | undefined;
 
 /** Loads the WebAssembly core; later calls share the same promise. Rejects with a CoreError. */
 export function loadCore(): Promise<void> {
-  loading ??= createSolvaneCore().then(
+  loading ??= createSolvaneCore({ wasmBinary: bytesOfBase64(coreBinaryBase64) }).then(
     (module) => {
       instance = module;
     },
@@ -112,6 +113,15 @@ export function loadCore(): Promise<void> {
     },
   );
   return loading;
+}
+
+// The WebAssembly travels inside the script; handing it over as bytes spares
+// a fetch of a data: address, which the page's security policy refuses.
+function bytesOfBase64(base64: string): Uint8Array {
+  const binary = atob(base64);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return bytes;
 }
 
 export function coreLoaded(): boolean {

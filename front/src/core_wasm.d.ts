@@ -6,7 +6,14 @@ declare module '@solvane/core-wasm' {
     call(name: string, argsJson: string): string;
   }
 
-  export default function createSolvaneCore(
-    overrides?: Record<string, unknown>,
-  ): Promise<SolvaneCoreModule>;
+  export default function createSolvaneCore(overrides?: {
+    wasmBinary?: Uint8Array;
+  }): Promise<SolvaneCoreModule>;
+}
+
+
+// The core's WebAssembly as base64 text, inlined by the build.
+declare module '@solvane/core-wasm-binary' {
+  const base64: string;
+  export default base64;
 }
