@@ -1,6 +1,6 @@
 import { render } from 'preact';
 import { App } from './shell/app';
-import './style.css';
+import '../../assets/style.css';
 
 const root = document.getElementById('app');
 if (root) render(<App />, root);

@@ -1,6 +1,7 @@
 // Adds the application's static files to the bundle: everything under
-// assets/ (start-page icons, logos), the screen icons under our own names,
-// and the site icons rasterised from assets/favicon.svg.
+// assets/ (logos, favicon) except the style sheet, which the bundle imports,
+// the screen icons under our own names, and the site icons rasterised from
+// assets/favicon.svg.
 /// <reference types="node" />
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
@@ -55,6 +56,7 @@ function icoFromPngs(pngs: ReadonlyArray<[number, Buffer]>): Buffer {
 export function staticFiles(assetsFolder: string): Map<string, Buffer | string> {
   const files = new Map<string, Buffer | string>();
   for (const path of filesUnder(assetsFolder)) {
+    if (path.endsWith('.css')) continue;
     files.set(relative(assetsFolder, path).split(sep).join('/'), readFileSync(path));
   }
   const require = createRequire(import.meta.url);
