@@ -1,6 +1,13 @@
 // The host bridge with a fake host installed through its test seam.
 import { afterEach, describe, expect, it } from 'vitest';
-import { hostPresent, installHostForTests, invoke, type HostMessage } from './host';
+import {
+  hostPresent,
+  installHostForTests,
+  invoke,
+  open_whatsapp,
+  whatsapp_url,
+  type HostMessage,
+} from './host';
 
 afterEach(() => installHostForTests(undefined));
 
@@ -36,5 +43,43 @@ describe('host bridge', () => {
   ])('turns a refusal given as %s into an Error', async (_, reason) => {
     installHostForTests({ postMessage: () => Promise.reject(reason) });
     await expect(invoke('lire')).rejects.toThrow(new Error('Fichier introuvable.'));
+  });
+});
+
+describe('WhatsApp opener', () => {
+  it('keeps only the digits of the number and encodes the text', () => {
+    expect(whatsapp_url('Réunion à 7h & café', '+242 06 123 45 67')).toBe(
+      'https://wa.me/242061234567?text=R%C3%A9union%20%C3%A0%207h%20%26%20caf%C3%A9',
+    );
+    expect(whatsapp_url("C'est (bien) noté!", 'pas de numéro')).toBe(
+      "https://wa.me/?text=C'est%20(bien)%20not%C3%A9!",
+    );
+  });
+
+  it('asks the host first and answers the same outcome either way', async () => {
+    const sent: HostMessage[] = [];
+    installHostForTests({
+      postMessage: (message) => {
+        sent.push(message);
+        return Promise.reject(new Error('Ouverture externe impossible : absent'));
+      },
+    });
+    const opened: string[] = [];
+    const original = globalThis.window;
+    globalThis.window = { open: (url: string) => opened.push(url) } as unknown as Window & typeof globalThis;
+    try {
+      const outcome = await open_whatsapp('Bonjour', '06 00');
+      expect(outcome).toEqual({
+        ok: true,
+        url: 'https://wa.me/0600?text=Bonjour',
+        message: "WhatsApp s'est ouvert avec votre message : appuyez sur Envoyer dans WhatsApp.",
+      });
+      expect(sent).toEqual([
+        { commande: 'ouvrir_url_externe', arguments: { url: 'https://wa.me/0600?text=Bonjour' } },
+      ]);
+      expect(opened).toEqual(['https://wa.me/0600?text=Bonjour']);
+    } finally {
+      globalThis.window = original;
+    }
   });
 });

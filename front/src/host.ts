@@ -55,3 +55,38 @@ export async function invoke(
   }
   return typeof answer === 'string' ? answer : null;
 }
+
+// --- WhatsApp
+
+/** Conversations open through WhatsApp's click-to-chat addresses only. */
+export const WHATSAPP_PREFIX = 'https://wa.me/';
+const WHATSAPP_OPENED =
+  "WhatsApp s'est ouvert avec votre message : appuyez sur Envoyer dans WhatsApp.";
+
+export interface WhatsAppOutcome {
+  ok: true;
+  url: string;
+  message: string;
+}
+
+/** The click-to-chat address of a message; with no number WhatsApp lets the user pick the contact. */
+export function whatsapp_url(text: string, telephone?: string): string {
+  const digits = (telephone ?? '').replace(/\D/g, '');
+  return `${WHATSAPP_PREFIX}${digits}?text=${encodeURIComponent(text)}`;
+}
+
+/** Opens a WhatsApp conversation with the message ready to send. */
+export async function open_whatsapp(text: string, telephone?: string): Promise<WhatsAppOutcome> {
+  const url = whatsapp_url(text, telephone);
+  let opened = false;
+  if (hostPresent()) {
+    try {
+      await invoke('ouvrir_url_externe', { url });
+      opened = true;
+    } catch {
+      // The browser's own way below still gets the message out.
+    }
+  }
+  if (!opened && typeof window !== 'undefined') window.open(url, '_blank', 'noopener,noreferrer');
+  return { ok: true, url, message: WHATSAPP_OPENED };
+}

@@ -1,0 +1,141 @@
+// The real desktop program under Xvfb, driven through WebKitWebDriver.
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+export const NATIVE_BINARY = resolve(import.meta.dirname, '../../build/native/host/solvane');
+
+async function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      const port = typeof address === 'object' && address ? address.port : 0;
+      server.close(() => done(port));
+    });
+  });
+}
+
+async function waitFor<T>(what: string, probe: () => Promise<T | undefined>, ms = 20_000): Promise<T> {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const value = await probe().catch(() => undefined);
+    if (value !== undefined) return value;
+    if (Date.now() > deadline) throw new Error(`délai dépassé : ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+/** A display, a driver and a data folder shared by the program's runs in one suite. */
+export class NativeHarness {
+  readonly dataFolder = mkdtempSync(join(tmpdir(), 'solvane-natif-'));
+  private xvfb?: ChildProcess;
+  private driver?: ChildProcess;
+  private driverUrl = '';
+  display = '';
+
+  async start(): Promise<void> {
+    if (!existsSync(NATIVE_BINARY)) throw new Error(`programme absent : ${NATIVE_BINARY} (scripts/build)`);
+    const display = `:${90 + Math.floor(Math.random() * 400)}`;
+    this.display = display;
+    this.xvfb = spawn('Xvfb', [display, '-screen', '0', '1280x800x24', '-nolisten', 'tcp'], {
+      stdio: 'ignore',
+    });
+    await waitFor('écran virtuel', async () => (existsSync(`/tmp/.X11-unix/X${display.slice(1)}`) ? true : undefined));
+    const port = await freePort();
+    this.driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+      stdio: 'ignore',
+      env: {
+        ...process.env,
+        DISPLAY: display,
+        SOLVANE_AUTOMATISATION: '1',
+        LOCALAPPDATA: this.dataFolder,
+        USERPROFILE: join(this.dataFolder, 'profil'),
+      },
+    });
+    this.driverUrl = `http://127.0.0.1:${port}`;
+    await waitFor('WebKitWebDriver', async () => ((await fetch(`${this.driverUrl}/status`)).ok ? true : undefined));
+  }
+
+  /** Starts the program (a fresh process) and answers a session on its window. */
+  async launch(binary = NATIVE_BINARY): Promise<NativeSession> {
+    const answer = await this.request('POST', '/session', {
+      capabilities: {
+        alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: [] } },
+      },
+    });
+    const id = (answer as { sessionId: string }).sessionId;
+    const session = new NativeSession(this, id);
+    await waitFor('page de démarrage', async () =>
+      (await session.execute<string>('return document.readyState')) === 'complete' ? true : undefined,
+    );
+    return session;
+  }
+
+  async request(method: string, path: string, body?: unknown): Promise<unknown> {
+    const response = await fetch(`${this.driverUrl}${path}`, {
+      method,
+      headers: { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = (await response.json()) as { value: unknown };
+    if (!response.ok) throw new Error(`WebDriver ${method} ${path} : ${JSON.stringify(json.value)}`);
+    return json.value;
+  }
+
+  /** The titles of the top-level windows on the virtual display, as the X server knows them. */
+  windowTitles(): string[] {
+    const tree = execFileSync('xwininfo', ['-root', '-tree', '-display', this.display], { encoding: 'utf8' });
+    return [...tree.matchAll(/^\s+0x[0-9a-f]+ "(.*)":/gm)].map((m) => m[1] ?? '');
+  }
+
+  async stop(): Promise<void> {
+    this.driver?.kill();
+    this.xvfb?.kill();
+    rmSync(this.dataFolder, { recursive: true, force: true });
+  }
+}
+
+export class NativeSession {
+  constructor(
+    private readonly harness: NativeHarness,
+    readonly id: string,
+  ) {}
+
+  title(): Promise<string> {
+    return this.harness.request('GET', `/session/${this.id}/title`) as Promise<string>;
+  }
+
+  url(): Promise<string> {
+    return this.harness.request('GET', `/session/${this.id}/url`) as Promise<string>;
+  }
+
+  execute<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.harness.request('POST', `/session/${this.id}/execute/sync`, { script, args }) as Promise<T>;
+  }
+
+  /** Runs an async function body; its last argument is the callback to call with the result. */
+  executeAsync<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.harness.request('POST', `/session/${this.id}/execute/async`, { script, args }) as Promise<T>;
+  }
+
+  async windowSize(): Promise<{ width: number; height: number }> {
+    return this.harness.request('GET', `/session/${this.id}/window/rect`) as Promise<{ width: number; height: number }>;
+  }
+
+  async setWindowSize(width: number, height: number): Promise<void> {
+    await this.harness.request('POST', `/session/${this.id}/window/rect`, { width, height });
+  }
+
+  async screenshot(): Promise<Buffer> {
+    return Buffer.from((await this.harness.request('GET', `/session/${this.id}/screenshot`)) as string, 'base64');
+  }
+
+  /** Closes the window, which ends the program. */
+  async close(): Promise<void> {
+    await this.harness.request('DELETE', `/session/${this.id}`).catch(() => undefined);
+  }
+}

@@ -1,0 +1,29 @@
+// The one table of host commands: name -> handler over a JSON argument object.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "commands/command_result.hpp"
+#include "commands/local_commands.hpp"
+
+namespace solvane::host {
+
+class CommandTable {
+ public:
+  using Handler = std::function<CommandResult(const Json& args)>;
+
+  // The commands every host offers; others (team server, updates) are added
+  // by their owners at start-up.
+  CommandTable();
+
+  void add(std::string_view name, Handler handler);
+  // Unknown names fail with a French sentence; handlers never let an
+  // exception out.
+  CommandResult run(std::string_view name, const Json& args) const;
+
+ private:
+  std::vector<std::pair<std::string, Handler>> handlers_;
+};
+
+}  // namespace solvane::host

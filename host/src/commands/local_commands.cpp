@@ -1,0 +1,80 @@
+#include "commands/local_commands.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "commands/file_names.hpp"
+#include "platform/platform.hpp"
+#include "solvane/text.hpp"
+
+namespace solvane::host {
+namespace {
+
+std::string text_arg(const Json& args, const char* key) {
+  if (!args.is_object()) return {};
+  const auto it = args.find(key);
+  return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool flag_arg(const Json& args, const char* key) {
+  if (!args.is_object()) return false;
+  const auto it = args.find(key);
+  return it != args.end() && it->is_boolean() && it->get<bool>();
+}
+
+// The path as UTF-8 text, bytes that are not UTF-8 replaced by U+FFFD.
+std::string display_path(const std::filesystem::path& path) {
+  const std::string raw = path.string();
+  std::string out;
+  for (std::size_t pos = 0; pos < raw.size();) text::append_utf8(out, text::next_code_point(raw, pos));
+  return out;
+}
+
+}  // namespace
+
+CommandResult save_local_file(const Json& args) {
+  const std::string folder = clean_name(text_arg(args, "dossierApp"), kDefaultFolderName);
+  const std::string file = clean_name(text_arg(args, "nomFichier"), kDefaultFileName);
+  // Decoded before anything is created: bad content leaves no folder behind.
+  const std::optional<std::string> bytes = decode_base64(text_arg(args, "contenuBase64"));
+  if (!bytes) return CommandResult::failure("Caractère base64 invalide");
+
+  const std::filesystem::path target_folder = platform::documents_base() / folder;
+  std::error_code ec;
+  std::filesystem::create_directories(target_folder, ec);
+  if (ec) return CommandResult::failure("Création dossier impossible : " + ec.message());
+
+  const std::filesystem::path target = target_folder / file;
+  {
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (out) out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    if (!out) {
+      const std::string detail = std::error_code(errno, std::generic_category()).message();
+      return CommandResult::failure("Écriture fichier impossible : " + detail);
+    }
+  }
+  // Opening is a courtesy; a failure to start the viewer never undoes the save.
+  if (flag_arg(args, "ouvrirApres")) static_cast<void>(platform::open_detached(target.string()));
+  return CommandResult::text(display_path(target));
+}
+
+CommandResult open_external_url(const Json& args) {
+  const std::string url = text_arg(args, "url");
+  if (!url.starts_with(kWhatsAppPrefix)) {
+    return CommandResult::failure(
+        "Seule l'ouverture d'une conversation WhatsApp, à la demande de l'utilisateur, est "
+        "autorisée.");
+  }
+  if (auto failure = platform::open_detached(url)) {
+    return CommandResult::failure("Ouverture externe impossible : " + *failure);
+  }
+  return CommandResult::nothing();
+}
+
+CommandResult read_device_source(const Json& /*args*/) {
+  return CommandResult::text(
+      platform::machine_identifier().value_or(std::string(kDeviceSourceFallback)));
+}
+
+}  // namespace solvane::host

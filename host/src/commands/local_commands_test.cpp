@@ -1,0 +1,174 @@
+#include "commands/local_commands.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "commands/dispatcher.hpp"
+
+namespace solvane::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets or clears one environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;  // NOLINT(concurrency-mt-unsafe)
+    set(value);
+  }
+  ~ScopedEnv() { set(old_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  void set(const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name_, value->c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
+    } else {
+      unsetenv(name_);  // NOLINT(concurrency-mt-unsafe)
+    }
+  }
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class SaveFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(testing::TempDir()) /
+            ("solvane-save-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  CommandResult save(const std::string& folder, const std::string& file, const std::string& base64) {
+    return save_local_file(Json{{"dossierApp", folder},
+                                {"nomFichier", file},
+                                {"contenuBase64", base64},
+                                {"ouvrirApres", false}});
+  }
+
+  fs::path root_;
+};
+
+TEST_F(SaveFile, FolderChainFollowsTheEnvironment) {
+  struct Case {
+    std::optional<std::string> profile;
+    std::optional<std::string> app_data;
+    fs::path expected_base;
+  };
+  const Case cases[] = {
+      {(root_ / "profil").string(), (root_ / "local").string(), root_ / "profil" / "Documents"},
+      {std::nullopt, (root_ / "local").string(), root_ / "local"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv profile("USERPROFILE", c.profile);
+    ScopedEnv app_data("LOCALAPPDATA", c.app_data);
+    const CommandResult r = save("VELDOR Solvane Pro", "rapport.pdf", "JVBERi0=");
+    ASSERT_TRUE(r.ok) << r.error;
+    const fs::path expected = c.expected_base / "VELDOR Solvane Pro" / "rapport.pdf";
+    EXPECT_EQ(*r.value, expected.string());
+    EXPECT_EQ(slurp(expected), "%PDF-");
+  }
+}
+
+TEST_F(SaveFile, WithoutWindowsVariablesUsesTheXdgPlaces) {
+  ScopedEnv profile("USERPROFILE", std::nullopt);
+  ScopedEnv app_data("LOCALAPPDATA", std::nullopt);
+  {
+    ScopedEnv documents("XDG_DOCUMENTS_DIR", (root_ / "docs").string());
+    const CommandResult r = save("", "a.csv", "YQ");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(*r.value, (root_ / "docs" / "VELDOR" / "a.csv").string());
+  }
+  ScopedEnv documents("XDG_DOCUMENTS_DIR", std::nullopt);
+  ScopedEnv home("HOME", (root_ / "home").string());
+  const CommandResult r = save("", "a.csv", "YQ");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(*r.value, (root_ / "home" / "Documents" / "VELDOR" / "a.csv").string());
+}
+
+TEST_F(SaveFile, SecondSaveOverwritesAndPaddingIsOptional) {
+  ScopedEnv profile("USERPROFILE", std::nullopt);
+  ScopedEnv app_data("LOCALAPPDATA", root_.string());
+  ASSERT_TRUE(save("App", "x.txt", "TWFuTWFu").ok);
+  const CommandResult padded = save("App", "x.txt", "TWE=");
+  const CommandResult bare = save("App", "y.txt", "TWE");
+  ASSERT_TRUE(padded.ok && bare.ok);
+  EXPECT_EQ(slurp(root_ / "App" / "x.txt"), "Ma");
+  EXPECT_EQ(slurp(root_ / "App" / "y.txt"), "Ma");
+}
+
+TEST_F(SaveFile, InvalidContentCreatesNothing) {
+  ScopedEnv profile("USERPROFILE", std::nullopt);
+  ScopedEnv app_data("LOCALAPPDATA", root_.string());
+  const CommandResult r = save("Nouveau", "x.pdf", "TW E=");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "Caractère base64 invalide");
+  EXPECT_FALSE(fs::exists(root_ / "Nouveau"));
+}
+
+TEST_F(SaveFile, UnwritableFolderReportsTheSystemReason) {
+  ScopedEnv profile("USERPROFILE", std::nullopt);
+  ScopedEnv app_data("LOCALAPPDATA", root_.string());
+  std::ofstream(root_ / "Bloque") << "un fichier, pas un dossier";
+  const CommandResult r = save("Bloque", "x.pdf", "YQ");
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.error.starts_with("Création dossier impossible : ")) << r.error;
+}
+
+TEST(ExternalUrl, OnlyWhatsAppConversationsLeave) {
+  for (const char* refused : {"http://wa.me/242060000000", "HTTPS://wa.me/242", "https://WA.ME/242",
+                              "https://evil.example/https://wa.me/", "https://wa.me", "", "file:///etc/passwd"}) {
+    const CommandResult r = open_external_url(Json{{"url", refused}});
+    EXPECT_FALSE(r.ok) << refused;
+    EXPECT_NE(r.error.find("WhatsApp"), std::string::npos) << refused;
+  }
+}
+
+TEST(ExternalUrl, AcceptedAddressGoesToTheSystemOpener) {
+  // A stand-in xdg-open on PATH records what it was asked to open.
+  const fs::path bin = fs::path(testing::TempDir()) / "solvane-fake-opener";
+  fs::create_directories(bin);
+  const fs::path record = bin / "opened.txt";
+  fs::remove(record);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << "'\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  ScopedEnv path("PATH", bin.string());
+
+  const std::string url = "https://wa.me/242060000000?text=Bonjour%20%C3%A0%20tous";
+  const CommandResult r = open_external_url(Json{{"url", url}});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_FALSE(r.value.has_value());
+  for (int i = 0; i < 200 && !fs::exists(record); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(slurp(record), url);
+}
+
+TEST(Dispatcher, AnswersEveryCall) {
+  const CommandTable table;
+  const CommandResult unknown = table.run("effacer_disque", Json::object());
+  EXPECT_FALSE(unknown.ok);
+  EXPECT_EQ(unknown.error, "Commande inconnue de l'application : effacer_disque.");
+  const CommandResult source = table.run("lire_source_appareil", Json::array());
+  ASSERT_TRUE(source.ok);
+  EXPECT_FALSE(source.value->empty());
+}
+
+}  // namespace
+}  // namespace solvane::host

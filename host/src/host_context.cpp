@@ -1,0 +1,41 @@
+#include "host_context.hpp"
+
+#include "app_identity.hpp"
+#include "assets/asset_table.hpp"
+#include "platform/platform.hpp"
+#include "solvane/team_server/commands.hpp"
+
+namespace solvane::host {
+namespace {
+
+// The embedded table as the team server sees it.
+class EmbeddedAssets final : public team_server::AssetSource {
+ public:
+  std::optional<std::string> read(std::string_view path) const override { return read_asset(path); }
+};
+
+team_server::TeamServerOptions team_server_options() {
+  team_server::TeamServerOptions options;
+  options.assets = std::make_shared<EmbeddedAssets>();
+  options.app_data_dir = platform::local_app_data();
+  return options;
+}
+
+}  // namespace
+
+HostContext::HostContext()
+    : team_server_(std::make_unique<team_server::TeamServer>(team_server_options())) {
+  for (const char* name : {"demarrer_serveur_wifi", "arreter_serveur_wifi", "etat_serveur_wifi",
+                           "maj_snapshot_wifi", "tirer_mutations_wifi", "revoquer_session_wifi"}) {
+    commands_.add(name, [this, name](const Json& args) {
+      const team_server::CommandResult r = team_server::run_team_command(*team_server_, name, args);
+      return CommandResult{r.ok, r.value, r.error};
+    });
+  }
+}
+
+std::filesystem::path HostContext::data_folder() const {
+  return platform::local_app_data() / "VELDOR" / std::string(kPackageId);
+}
+
+}  // namespace solvane::host
