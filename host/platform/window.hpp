@@ -15,8 +15,10 @@ struct WindowOptions {
   std::filesystem::path web_data_folder;
   // Let a WebDriver session drive the window (end-to-end tests only).
   bool automation = false;
-  // Save a picture of the first painted page here, then close (start-up check).
+  // Save a picture of the page here once it has loaded and had time to
+  // paint, then close (start-up check and start-up benchmark).
   std::optional<std::filesystem::path> capture_to;
+  unsigned capture_delay_ms = 2500;
 };
 
 // Runs the window until the user closes it. Answers a description of the

@@ -14,11 +14,13 @@ int main() try {
   // Switches for the start-up check and the end-to-end tests; never set in use.
   const char* automation = std::getenv("SOLVANE_AUTOMATISATION");  // NOLINT(concurrency-mt-unsafe)
   const char* capture = std::getenv("SOLVANE_CAPTURE");            // NOLINT(concurrency-mt-unsafe)
+  const char* delay = std::getenv("SOLVANE_CAPTURE_DELAI_MS");     // NOLINT(concurrency-mt-unsafe)
 
   HostContext host;
   platform::WindowOptions options{.web_data_folder = host.data_folder() / "webview",
                                   .automation = automation != nullptr && *automation == '1'};
   if (capture != nullptr && *capture != '\0') options.capture_to = capture;
+  if (delay != nullptr && *delay != '\0') options.capture_delay_ms = std::strtoul(delay, nullptr, 10);
 
   if (auto failure = platform::run_main_window(host.commands(), options)) {
     std::cerr << kStartupFailure << '\n' << "  " << *failure << '\n';

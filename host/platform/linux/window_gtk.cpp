@@ -16,15 +16,12 @@
 namespace solvane::host::platform {
 namespace {
 
-// How long after the page has loaded the start-up check waits for the
-// front end to paint before taking its picture.
-constexpr guint kCaptureDelayMs = 2500;
-
 struct WindowState {
   const CommandTable* commands = nullptr;
   WebKitWebView* view = nullptr;
   GtkWidget* window = nullptr;
   std::optional<std::filesystem::path> capture_to;
+  unsigned capture_delay_ms = 0;
   std::optional<std::string> failure;
 };
 
@@ -159,7 +156,8 @@ gboolean take_capture(gpointer user_data) {
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer user_data) {
-  if (event == WEBKIT_LOAD_FINISHED) g_timeout_add(kCaptureDelayMs, take_capture, user_data);
+  auto* state = static_cast<WindowState*>(user_data);
+  if (event == WEBKIT_LOAD_FINISHED) g_timeout_add(state->capture_delay_ms, take_capture, state);
 }
 
 }  // namespace
@@ -168,7 +166,9 @@ std::optional<std::string> run_main_window(const CommandTable& commands,
                                            const WindowOptions& options) {
   if (!gtk_init_check(nullptr, nullptr)) return "aucun écran n'est disponible";
 
-  WindowState state{.commands = &commands, .capture_to = options.capture_to};
+  WindowState state{.commands = &commands,
+                    .capture_to = options.capture_to,
+                    .capture_delay_ms = options.capture_delay_ms};
 
   const std::string data = (options.web_data_folder / "donnees").string();
   const std::string cache = (options.web_data_folder / "cache").string();
