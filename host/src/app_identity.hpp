@@ -8,7 +8,8 @@ namespace solvane::host {
 inline constexpr std::string_view kProductName = "VELDOR Solvane Pro";
 inline constexpr std::string_view kPackageId = "com.veldor.solvane";
 inline constexpr std::string_view kWindowLabel = "main";
-inline constexpr std::string_view kWindowTitle = "VELDOR Solvane Pro — Application hors ligne Windows";
+inline constexpr std::string_view kWindowTitle =
+    "VELDOR Solvane Pro — Application hors ligne Windows";
 inline constexpr std::string_view kStartPage = "index.html";
 inline constexpr int kInitialWidth = 1200;
 inline constexpr int kInitialHeight = 800;

@@ -11,7 +11,9 @@ namespace {
 // The embedded table as the team server sees it.
 class EmbeddedAssets final : public team_server::AssetSource {
  public:
-  std::optional<std::string> read(std::string_view path) const override { return read_asset(path); }
+  [[nodiscard]] std::optional<std::string> read(std::string_view path) const override {
+    return read_asset(path);
+  }
 };
 
 team_server::TeamServerOptions team_server_options() {

@@ -20,7 +20,8 @@ int main() try {
   platform::WindowOptions options{.web_data_folder = host.data_folder() / "webview",
                                   .automation = automation != nullptr && *automation == '1'};
   if (capture != nullptr && *capture != '\0') options.capture_to = capture;
-  if (delay != nullptr && *delay != '\0') options.capture_delay_ms = std::strtoul(delay, nullptr, 10);
+  if (delay != nullptr && *delay != '\0')
+    options.capture_delay_ms = std::strtoul(delay, nullptr, 10);
 
   if (auto failure = platform::run_main_window(host.commands(), options)) {
     std::cerr << kStartupFailure << '\n' << "  " << *failure << '\n';

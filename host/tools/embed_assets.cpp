@@ -44,7 +44,7 @@ void write_bytes(std::ostream& out, const std::string& bytes) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   if (argc != 3) {
     std::cerr << "usage : solvane-embed-assets <dossier> <sortie.cpp>\n";
     return 2;
@@ -90,8 +90,12 @@ int main(int argc, char** argv) {
   fs::create_directories(target.parent_path());
   // Rewritten only when it changes, so an unchanged bundle recompiles nothing.
   const std::string text = out.str();
-  if (!fs::exists(target) || read_file(target) != text) std::ofstream(target, std::ios::binary) << text;
+  if (!fs::exists(target) || read_file(target) != text)
+    std::ofstream(target, std::ios::binary) << text;
   std::cout << "Table des fichiers : " << files.size() << " fichiers, " << original_total
             << " octets, " << compressed_total << " octets compressés (Brotli)\n";
   return 0;
+} catch (const std::exception& e) {
+  std::cerr << "solvane-embed-assets : " << e.what() << '\n';
+  return 1;
 }

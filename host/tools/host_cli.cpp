@@ -17,8 +17,10 @@ int main() try {
     Json answer;
     try {
       const Json request = Json::parse(line);
-      if (!request.is_object() || !request.contains("commande") || !request["commande"].is_string()) {
-        answer = {{"ok", false}, {"erreur", "Requête invalide : objet {\"commande\", \"arguments\"} attendu."}};
+      if (!request.is_object() || !request.contains("commande") ||
+          !request["commande"].is_string()) {
+        answer = {{"ok", false},
+                  {"erreur", "Requête invalide : objet {\"commande\", \"arguments\"} attendu."}};
       } else {
         const auto result = host.commands().run(request["commande"].get<std::string>(),
                                                 request.value("arguments", Json::object()));

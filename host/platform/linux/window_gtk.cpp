@@ -41,8 +41,7 @@ gboolean deliver_reply(gpointer data) {
     webkit_script_message_reply_return_value(pending->reply, value);
     g_object_unref(value);
   } else {
-    webkit_script_message_reply_return_error_message(pending->reply,
-                                                     pending->result.error.c_str());
+    webkit_script_message_reply_return_error_message(pending->reply, pending->result.error.c_str());
   }
   webkit_script_message_reply_unref(pending->reply);
   g_object_unref(pending->context);
@@ -100,7 +99,8 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer /*user_data*/) {
   const gsize size = body->size();
   GBytes* bytes = g_bytes_new_take(g_memdup2(body->data(), size), size);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
   const std::string type(team_server::content_type_for(path));
   webkit_uri_scheme_response_set_content_type(response, type.c_str());
   if (path == "/" + std::string(kStartPage)) {
@@ -123,7 +123,8 @@ WebKitWebView* view_for_automation(WebKitAutomationSession*, gpointer user_data)
   return static_cast<WindowState*>(user_data)->view;
 }
 
-void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer user_data) {
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
+                           gpointer user_data) {
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, std::string(kProductName).c_str());
   webkit_application_info_set_version(info, 2, 1, 0);
@@ -135,7 +136,8 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 void on_snapshot(GObject* source, GAsyncResult* result, gpointer user_data) {
   auto* state = static_cast<WindowState*>(user_data);
   GError* error = nullptr;
-  cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  cairo_surface_t* surface =
+      webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
   if (surface == nullptr) {
     state->failure = std::string("capture impossible : ") + (error ? error->message : "?");
     g_clear_error(&error);
@@ -192,17 +194,17 @@ std::optional<std::string> run_main_window(const CommandTable& commands,
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "hote", nullptr);
-  g_signal_connect(content, "script-message-with-reply-received::hote",
-                   G_CALLBACK(on_host_message), &state);
+  g_signal_connect(content, "script-message-with-reply-received::hote", G_CALLBACK(on_host_message),
+                   &state);
 
-  state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                            "user-content-manager", content,
-                                            "is-controlled-by-automation", options.automation,
-                                            nullptr));
+  state.view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                   "is-controlled-by-automation", options.automation, nullptr));
   g_object_unref(content);
   g_object_unref(context);
   g_signal_connect(state.view, "create", G_CALLBACK(refuse_new_window), nullptr);
-  if (state.capture_to) g_signal_connect(state.view, "load-changed", G_CALLBACK(on_load_changed), &state);
+  if (state.capture_to)
+    g_signal_connect(state.view, "load-changed", G_CALLBACK(on_load_changed), &state);
 
   state.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(state.window, std::string(kWindowLabel).c_str());

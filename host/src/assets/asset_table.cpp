@@ -11,7 +11,8 @@ std::optional<std::string> read_asset(std::string_view path) {
     std::string out(asset.original_size, '\0');
     std::size_t size = out.size();
     if (BrotliDecoderDecompress(asset.size, asset.data, &size,
-                                reinterpret_cast<uint8_t*>(out.data())) != BROTLI_DECODER_RESULT_SUCCESS ||
+                                reinterpret_cast<uint8_t*>(out.data())) !=
+            BROTLI_DECODER_RESULT_SUCCESS ||
         size != asset.original_size) {
       return std::nullopt;
     }

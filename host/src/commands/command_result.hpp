@@ -14,7 +14,9 @@ struct CommandResult {
 
   static CommandResult nothing() { return {}; }
   static CommandResult text(std::string v) { return {true, std::move(v), {}}; }
-  static CommandResult failure(std::string message) { return {false, std::nullopt, std::move(message)}; }
+  static CommandResult failure(std::string message) {
+    return {false, std::nullopt, std::move(message)};
+  }
 };
 
 }  // namespace solvane::host

@@ -27,7 +27,8 @@ bool flag_arg(const Json& args, const char* key) {
 std::string display_path(const std::filesystem::path& path) {
   const std::string raw = path.string();
   std::string out;
-  for (std::size_t pos = 0; pos < raw.size();) text::append_utf8(out, text::next_code_point(raw, pos));
+  for (std::size_t pos = 0; pos < raw.size();)
+    text::append_utf8(out, text::next_code_point(raw, pos));
   return out;
 }
 

@@ -1,7 +1,7 @@
 #include "commands/local_commands.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -49,13 +49,15 @@ class SaveFile : public testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::path(testing::TempDir()) /
-            ("solvane-save-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("solvane-save-" +
+             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  CommandResult save(const std::string& folder, const std::string& file, const std::string& base64) {
+  CommandResult save(const std::string& folder, const std::string& file,
+                     const std::string& base64) {
     return save_local_file(Json{{"dossierApp", folder},
                                 {"nomFichier", file},
                                 {"contenuBase64", base64},
@@ -132,8 +134,9 @@ TEST_F(SaveFile, UnwritableFolderReportsTheSystemReason) {
 }
 
 TEST(ExternalUrl, OnlyWhatsAppConversationsLeave) {
-  for (const char* refused : {"http://wa.me/242060000000", "HTTPS://wa.me/242", "https://WA.ME/242",
-                              "https://evil.example/https://wa.me/", "https://wa.me", "", "file:///etc/passwd"}) {
+  for (const char* refused :
+       {"http://wa.me/242060000000", "HTTPS://wa.me/242", "https://WA.ME/242",
+        "https://evil.example/https://wa.me/", "https://wa.me", "", "file:///etc/passwd"}) {
     const CommandResult r = open_external_url(Json{{"url", refused}});
     EXPECT_FALSE(r.ok) << refused;
     EXPECT_NE(r.error.find("WhatsApp"), std::string::npos) << refused;
@@ -146,7 +149,8 @@ TEST(ExternalUrl, AcceptedAddressGoesToTheSystemOpener) {
   fs::create_directories(bin);
   const fs::path record = bin / "opened.txt";
   fs::remove(record);
-  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << "'\n";
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string()
+                                  << "'\n";
   fs::permissions(bin / "xdg-open", fs::perms::owner_all);
   ScopedEnv path("PATH", bin.string());
 
