@@ -1,0 +1,136 @@
+// Record writes of the module tables: versions, operation identifiers,
+// deletion markers and the journal entry, each write in one transaction.
+import type { FieldValue, RecordValues } from '../core';
+import { now_iso, random_uuid } from './clock';
+import { module_of_table, read_transaction, store_modules, write_transaction } from './db';
+import { append_journal_entry, JOURNAL_TABLE } from './journal';
+import { merged_tombstones, META_TABLE, store_tombstones, tombstones_in, type Tombstone } from './tombstones';
+
+/** The seven system fields every module record carries. */
+export interface SystemFields {
+  id: string;
+  /** Last write operation applied; a replay of it is ignored. */
+  op_uuid: string;
+  /** Writes applied on this device: 1 at creation. */
+  version_enregistrement: number;
+  cree_le: string;
+  modifie_le: string;
+  est_exemple: boolean;
+  est_formation: boolean;
+}
+
+/** One row of a module table: business fields and system fields. */
+export type StoredRecord = RecordValues & SystemFields;
+
+function text(value: FieldValue | undefined): string {
+  return value === undefined || value === null ? '' : String(value);
+}
+
+/**
+ * Creates or updates one record. A write whose `op_uuid` is already the
+ * record's is a replay: the stored record comes back unchanged. Training
+ * writes are flagged and leave the journal and the tombstones alone.
+ */
+export async function save_record(
+  table: string,
+  values: RecordValues,
+  utilisateur: string,
+  training = false,
+): Promise<StoredRecord> {
+  await module_of_table(table);
+  const now = now_iso();
+  const id = text(values.id) || random_uuid();
+  const op = text(values.op_uuid) || random_uuid();
+  return write_transaction([table, JOURNAL_TABLE, META_TABLE], async (tx) => {
+    const store = tx.objectStore(table);
+    const existing = (await store.get(id)) as StoredRecord | undefined;
+    if (existing !== undefined && existing.op_uuid === op) return existing;
+    const merged: RecordValues = { ...existing, ...values };
+    const record: StoredRecord = {
+      ...merged,
+      id,
+      op_uuid: op,
+      version_enregistrement: (existing?.version_enregistrement ?? 0) + 1,
+      cree_le: existing?.cree_le ?? now,
+      modifie_le: now,
+      // A new record saved without the flag is an ordinary one.
+      est_exemple: merged.est_exemple === true,
+      est_formation: training,
+    };
+    await store.put(record);
+    if (!training) {
+      const stored = await tombstones_in(tx);
+      const kept = stored.filter((t) => !(t.table === table && t.id === id));
+      if (kept.length !== stored.length) await store_tombstones(tx, kept);
+      await append_journal_entry(tx, {
+        utilisateur,
+        action: existing !== undefined ? 'MODIFICATION' : 'CREATION',
+        cible: `${table}:${id}`,
+        details: `version=${record.version_enregistrement}`,
+      });
+    }
+    return record;
+  });
+}
+
+/**
+ * Deletes the listed records and marks each id with a tombstone, existing or
+ * not. Returns the number of ids given.
+ */
+export async function delete_records(
+  table: string,
+  ids: readonly string[],
+  utilisateur: string,
+): Promise<number> {
+  if (ids.length === 0) return 0;
+  await module_of_table(table);
+  const now = now_iso();
+  return write_transaction([table, JOURNAL_TABLE, META_TABLE], async (tx) => {
+    const store = tx.objectStore(table);
+    for (const id of ids) await store.delete(id);
+    const marks: Tombstone[] = ids.map((id) => ({
+      table,
+      id,
+      deleted_at: now,
+      deleted_by: utilisateur,
+    }));
+    await store_tombstones(tx, merged_tombstones(await tombstones_in(tx), marks));
+    await append_journal_entry(tx, {
+      utilisateur,
+      action: 'SUPPRESSION_GROUPEE',
+      cible: table,
+      details: `nb=${ids.length}`,
+    });
+    return ids.length;
+  });
+}
+
+/** Records of one module table: the ordinary ones, or only the training ones. */
+export async function list_records(
+  table: string,
+  options: { training?: boolean } = {},
+): Promise<StoredRecord[]> {
+  await module_of_table(table);
+  const training = options.training === true;
+  return read_transaction([table], async (tx) => {
+    const rows = (await tx.objectStore(table).getAll()) as StoredRecord[];
+    return rows.filter((r) => (r.est_formation === true) === training);
+  });
+}
+
+/** Records per module id, training rows left out. */
+export async function count_module_records(): Promise<Record<string, number>> {
+  const modules = await store_modules();
+  return read_transaction(
+    modules.map((m) => m.table),
+    async (tx) => {
+      const counts: Record<string, number> = {};
+      for (const m of modules) {
+        // Booleans are not index keys, so the training flag is read from the rows.
+        const rows = (await tx.objectStore(m.table).getAll()) as StoredRecord[];
+        counts[m.id] = rows.filter((r) => r.est_formation !== true).length;
+      }
+      return counts;
+    },
+  );
+}
