@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "solvane/modules/amounts.hpp"
+
 namespace solvane::api {
 namespace {
 
@@ -195,6 +197,31 @@ const Json& array_arg(const Json& args, std::size_t i) {
   const Json& a = arg(args, i);
   if (!a.is_array()) throw BadArgument("L'argument " + position(i) + " doit être une liste.");
   return a;
+}
+
+std::string currency_arg(const Json& args, std::size_t i) {
+  const std::string c = text_arg(args, i, modules::kDefaultCurrency);
+  return c.empty() ? std::string(modules::kDefaultCurrency) : c;
+}
+
+double loose_number_arg(const Json& args, std::size_t i) {
+  return value_as_number(value_from_json(arg(args, i))).value_or(0.0);
+}
+
+std::vector<modules::FieldDef> fields_arg(const Json& args, std::size_t i) {
+  std::vector<modules::FieldDef> fields;
+  for (const Json& f : array_arg(args, i)) fields.push_back(field_from_json(f));
+  return fields;
+}
+
+std::vector<Record> records_arg(const Json& args, std::size_t i) {
+  std::vector<Record> records;
+  for (const Json& r : array_arg(args, i)) records.push_back(record_from_json(r));
+  return records;
+}
+
+const modules::ModuleDef& module_arg(const Json& args, std::size_t i) {
+  return modules::module_by_id(text_arg(args, i));
 }
 
 }  // namespace solvane::api

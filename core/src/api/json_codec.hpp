@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "solvane/api.hpp"
 #include "solvane/modules/catalogue.hpp"
@@ -36,5 +37,14 @@ double number_arg(const Json& args, std::size_t i, double fallback = 0);
 bool bool_arg(const Json& args, std::size_t i, bool fallback = false);
 const Json& object_arg(const Json& args, std::size_t i);
 const Json& array_arg(const Json& args, std::size_t i);
+// The currency label, "FCFA" when absent or empty.
+std::string currency_arg(const Json& args, std::size_t i);
+// A value that stands for a number: numbers as they are, texts read the
+// French way, anything else (or unreadable text) 0.
+double loose_number_arg(const Json& args, std::size_t i);
+std::vector<modules::FieldDef> fields_arg(const Json& args, std::size_t i);
+std::vector<Record> records_arg(const Json& args, std::size_t i);
+// The module of that id; an unknown id gives the first module.
+const modules::ModuleDef& module_arg(const Json& args, std::size_t i);
 
 }  // namespace solvane::api
