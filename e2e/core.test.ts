@@ -1,10 +1,13 @@
 // The built front end in a real Chromium: the WebAssembly core loads and
-// answers inside the browser, and the dashboard shows its figures.
+// answers inside the browser, and the module figures are the core's.
 import { existsSync, mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { appUrl } from './pages/app';
 import { DashboardPage } from './pages/dashboard';
+import { ModulePage } from './pages/module';
+import { SetupPage } from './pages/setup';
 import { launchBrowser, openWatchedPage } from './support/browser';
 import { serveStatic, type StaticServer } from './support/server';
 
@@ -36,45 +39,29 @@ afterAll(async () => {
   await server?.close();
 });
 
-describe('dashboard in Chromium', () => {
-  it('shows the five registers with figures computed by the core', async () => {
+describe('rules core in Chromium', () => {
+  it('computes the figures of the five registers over their examples', async () => {
     const { page, errors, close } = await openWatchedPage(browser, {
       viewport: { width: 1280, height: 800 },
     });
     try {
-      const dashboard = await DashboardPage.open(page, server.url);
-      await expect(page.title()).resolves.toBe('VELDOR Solvane Pro');
-      await expect(dashboard.appName().textContent()).resolves.toBe('VELDOR Solvane Pro');
-      expect(await dashboard.moduleNames()).toEqual(MODULE_NAMES);
-      expect(await dashboard.figures(MODULE_NAMES[0]!)).toEqual([
+      const setup = await SetupPage.open(page, server.url);
+      await setup.createOwner({ identifiant: 'tresorier', pin: '246810' });
+      const dashboard = await DashboardPage.waitFor(page);
+      await expect(dashboard.moduleButtons().allTextContents()).resolves.toEqual(
+        MODULE_NAMES.map((name) => `${name}0`),
+      );
+      await dashboard.examplesButton().click();
+      await page.getByRole('definition').filter({ hasText: /^15$/ }).waitFor();
+      await dashboard.openModule(MODULE_NAMES[0]!);
+      const module = await ModulePage.waitFor(page, MODULE_NAMES[0]!);
+      await expect(module.countLine()).resolves.toBe('3 éléments (exemples)');
+      await expect(module.figures()).resolves.toEqual([
         { libelle: 'Total forfait mensuel', valeur: '9 000 FCFA' },
         { libelle: 'Habitants (Adhérent à jour)', valeur: '2' },
         { libelle: 'Total habitants', valeur: '3' },
       ]);
-      await page.screenshot({ path: `${RESULTS}dashboard-1280.png`, fullPage: true });
-      expect(errors, errors.join("\n")).toEqual([]);
-    } finally {
-      await close();
-    }
-  });
-
-  it.each([
-    ['light', 'dashboard-390.png'],
-    ['dark', 'dashboard-390-sombre.png'],
-  ] as const)('fits a 390 px phone screen (%s theme)', async (colorScheme, shot) => {
-    const { page, errors, close } = await openWatchedPage(browser, {
-      viewport: { width: 390, height: 844 },
-      deviceScaleFactor: 2,
-      isMobile: true,
-      hasTouch: true,
-      colorScheme,
-    });
-    try {
-      const dashboard = await DashboardPage.open(page, server.url);
-      expect(await dashboard.moduleNames()).toHaveLength(5);
-      expect(await dashboard.overflowsHorizontally()).toBe(false);
-      await page.screenshot({ path: `${RESULTS}${shot}`, fullPage: true });
-      expect(errors, errors.join("\n")).toEqual([]);
+      expect(errors, errors.join('\n')).toEqual([]);
     } finally {
       await close();
     }
@@ -103,11 +90,11 @@ describe('dashboard in Chromium', () => {
             refused ? Promise.reject(new Error('WebAssembly refusé')) : new Promise(() => {}),
         });
       }, refuse);
-      await page.goto(new URL('index.html', server.url).href);
+      await page.goto(appUrl(server.url));
       const line = page.getByRole(role);
       await line.waitFor();
       expect(await line.textContent()).toBe(text);
-      expect(await page.getByRole('heading', { name: 'Tableau de bord' }).count()).toBe(0);
+      expect(await page.getByRole('heading', { name: /Tableau de bord/ }).count()).toBe(0);
     } finally {
       await close();
     }

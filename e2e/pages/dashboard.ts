@@ -1,51 +1,44 @@
 // Page model of the dashboard: found by roles and names, as a screen reader would.
 import type { Locator, Page } from 'playwright-core';
 
-export interface Figure {
-  libelle: string;
-  valeur: string;
-}
-
 export class DashboardPage {
   constructor(readonly page: Page) {}
 
-  /** Opens the page and waits until the core has answered and the dashboard is drawn. */
-  static async open(page: Page, baseUrl: string): Promise<DashboardPage> {
-    await page.goto(new URL('index.html', baseUrl).href);
+  static async waitFor(page: Page): Promise<DashboardPage> {
     const dashboard = new DashboardPage(page);
     await dashboard.heading().waitFor();
     return dashboard;
   }
 
   heading(): Locator {
-    return this.page.getByRole('heading', { level: 1, name: 'Tableau de bord' });
+    return this.page.getByRole('heading', { level: 1, name: /^Tableau de bord — / });
   }
 
-  appName(): Locator {
-    return this.page.getByRole('banner');
+  examplesButton(): Locator {
+    return this.page.getByRole('button', { name: 'Charger des exemples (5 modules)' });
   }
 
-  async moduleNames(): Promise<string[]> {
-    return this.page.getByRole('heading', { level: 2 }).allTextContents();
+  /** The value of a figure card, by its label. */
+  async figure(label: string): Promise<string> {
+    const figures = this.page.locator('dl.figures > div');
+    const card = figures.filter({ has: this.page.getByRole('term').filter({ hasText: label }) });
+    return (await card.getByRole('definition').textContent()) ?? '';
   }
 
-  card(moduleName: string): Locator {
-    return this.page
-      .getByRole('listitem')
-      .filter({ has: this.page.getByRole('heading', { level: 2, name: moduleName, exact: true }) });
+  quickAccess(): Locator {
+    return this.page.getByRole('region', { name: 'Accès rapide aux cinq modules' });
   }
 
-  async figures(moduleName: string): Promise<Figure[]> {
-    const card = this.card(moduleName);
-    const labels = await card.getByRole('term').allTextContents();
-    const values = await card.getByRole('definition').allTextContents();
-    return labels.map((libelle, i) => ({ libelle, valeur: values[i] ?? '' }));
+  moduleButtons(): Locator {
+    return this.quickAccess().getByRole('button');
   }
 
-  /** True when the page is wider than the window (a horizontal scroll bar on a phone). */
-  overflowsHorizontally(): Promise<boolean> {
-    return this.page.evaluate(
-      () => document.documentElement.scrollWidth > document.documentElement.clientWidth,
-    );
+  /** The count badge of each module button, in order. */
+  badges(): Promise<string[]> {
+    return this.quickAccess().locator('.badge').allTextContents();
+  }
+
+  async openModule(name: string): Promise<void> {
+    await this.quickAccess().getByRole('button', { name }).click();
   }
 }

@@ -1,56 +1,290 @@
-// The application frame: header, then the loading text, the start-up error
-// or the dashboard once the rules core is ready.
-import { useEffect, useState } from 'preact/hooks';
-import { CoreError, loadCore } from '../core';
-import { Dashboard, dashboardModules, type DashboardModule } from './dashboard';
-import { APP_NAME, LOADING, UNEXPECTED } from './texts';
+// The application: start-up, then the set-up, the lock screen or the main
+// frame; the session (sign-in, locks), the theme, the display preferences
+// and the navigation state live here and reach the screens through the shell.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { list_accounts, type Account, type Structure } from '../accounts/account_store';
+import type { ExpiryCause } from '../accounts/inactivity';
+import { LockScreen } from '../accounts/lock_screen';
+import { permissions_for, role_label } from '../accounts/roles';
+import { SESSION_UID_KEY } from '../accounts/session';
+import { SetupScreen } from '../accounts/setup_screen';
+import { LOCK_BACKGROUND, LOCK_INACTIVITY, LOCK_MANUAL } from '../accounts/texts';
+import { catalogue, loadCore, type ModuleDef } from '../core';
+import { openStore } from '../store/db';
+import { read_parametre } from '../store/parametres';
+import { count_module_records } from '../store/records';
+import { device_label } from './device_label';
+import { PlainHeader } from './header';
+import { MainFrame } from './main_frame';
+import type { MenuAction } from './menus';
+import {
+  back,
+  close_drawers,
+  continue_editing,
+  go_to_screen,
+  initial_nav,
+  leave_without_saving,
+  open_module,
+  set_dirty,
+  set_module_view,
+  toggle_drawer,
+  type ModuleView,
+  type NavState,
+} from './navigation';
+import { devicePrefs, launchValues } from './prefs';
+import type { ScreenKey } from './screens';
+import { apply_form_display, read_form_display } from './settings/form_display';
+import { default_structure } from './settings/structure';
+import { ShellContext, type ShellApi } from './shell_context';
+import { start_application } from './startup';
+import { LOADING } from './texts';
+import { apply_theme, other_theme, read_theme, save_theme, type Theme } from './theme';
+import { useHistoryBack } from './use_back_guard';
+import { useInactivityLock } from './use_inactivity';
+import { useViewport } from './use_viewport';
 
-type StartState =
-  | { etat: 'chargement' }
-  | { etat: 'pret'; modules: DashboardModule[] }
-  | { etat: 'erreur'; message: string };
+type Phase = { etat: 'chargement' } | { etat: 'erreur'; message: string } | { etat: 'pret' };
+
+async function loadModules(): Promise<readonly ModuleDef[]> {
+  await loadCore();
+  await openStore();
+  return catalogue();
+}
 
 export function App() {
-  const [state, setState] = useState<StartState>({ etat: 'chargement' });
+  const viewport = useViewport();
+  const [phase, setPhase] = useState<Phase>({ etat: 'chargement' });
+  const [modules, setModules] = useState<readonly ModuleDef[]>([]);
+  const [accounts, setAccounts] = useState<Account[]>([]);
+  const [account, setAccount] = useState<Account | null>(null);
+  const [locked, setLocked] = useState(false);
+  const [lockReason, setLockReason] = useState('');
+  const [structure, setStructure] = useState<Structure>(default_structure);
+  const [counts, setCounts] = useState<Record<string, number>>({});
+  const [deviceLabel, setDeviceLabel] = useState('');
+  const [theme, setTheme] = useState<Theme>(() => read_theme());
+  const [nav, setNav] = useState<NavState>(initial_nav);
+  const [sidebarHidden, setSidebarHidden] = useState(false);
+  const moduleBack = useRef<(() => boolean) | null>(null);
 
+  const accountId = account?.id;
+  const perms = useMemo(() => permissions_for(account?.role), [account?.role]);
+  const access = useMemo(() => ({ secondary: false, perms }), [perms]);
+
+  // Start-up, once.
   useEffect(() => {
-    let live = true;
-    loadCore()
-      .then(() => dashboardModules())
-      .then(
-        (modules) => {
-          if (live) setState({ etat: 'pret', modules });
-        },
-        (cause: unknown) => {
-          // The core's refusals are French sentences; anything else stays in the console.
-          console.error(cause);
-          const message = cause instanceof CoreError ? cause.message : UNEXPECTED;
-          if (live) setState({ etat: 'erreur', message });
-        },
-      );
-    return () => {
-      live = false;
-    };
+    void start_application({
+      loadModules,
+      listAccounts: list_accounts,
+      sessionUid: () => launchValues.getItem(SESSION_UID_KEY),
+      readStructure: () => read_parametre<unknown>('structure'),
+      deviceLabel: () => device_label(),
+      counts: count_module_records,
+    }).then((outcome) => {
+      if (!outcome.ok) return setPhase({ etat: 'erreur', message: outcome.message });
+      const s = outcome.state;
+      setModules(s.modules);
+      setAccounts(s.accounts);
+      setStructure(s.structure);
+      setDeviceLabel(s.deviceLabel);
+      setCounts(s.counts);
+      if (s.decision.etat !== 'installation') {
+        setAccount(s.decision.compte);
+        setLocked(s.decision.etat === 'verrouille');
+        setLockReason(s.decision.etat === 'verrouille' ? s.decision.raison : '');
+      }
+      setPhase({ etat: 'pret' });
+    });
   }, []);
 
+  // The account's own theme when the account changes; the device-wide choice still wins.
+  useEffect(() => {
+    if (accountId !== undefined) setTheme(read_theme(accountId));
+  }, [accountId]);
+
+  useEffect(() => {
+    apply_theme(theme);
+    save_theme(theme, accountId);
+  }, [theme, accountId, locked]);
+
+  // Form display for this account and this presentation.
+  useEffect(() => {
+    const env = { phone: viewport.phone, prefs: devicePrefs, root: document.documentElement };
+    apply_form_display(read_form_display(accountId, env), accountId, env);
+  }, [accountId, viewport.phone]);
+
+  const refreshCounts = useCallback(async () => {
+    try {
+      setCounts(await count_module_records());
+    } catch (cause) {
+      // The previous figures stay; the next arrival tries again.
+      console.error(cause);
+    }
+  }, []);
+
+  // Every arrival: back to the top; on the dashboard, fresh counts.
+  const arrival = nav.arrival;
+  const screen = nav.screen;
+  useEffect(() => {
+    if (arrival === 0) return;
+    window.scrollTo(0, 0);
+    if (screen === 'accueil') void refreshCounts();
+  }, [arrival]);
+
+  const enter = useCallback((signedIn: Account) => {
+    launchValues.setItem(SESSION_UID_KEY, signedIn.id);
+    setAccount(signedIn);
+    setLocked(false);
+    setLockReason('');
+    setNav((s) => ({ ...initial_nav(), arrival: s.arrival + 1 }));
+  }, []);
+
+  const lock = useCallback(
+    (reason: string) => {
+      save_theme(theme, accountId);
+      launchValues.removeItem(SESSION_UID_KEY);
+      setLockReason(reason);
+      setLocked(true);
+      setNav(close_drawers);
+      // Accounts may have changed since start-up; the lock screen offers the current ones.
+      list_accounts().then(setAccounts, (cause: unknown) => console.error(cause));
+    },
+    [theme, accountId],
+  );
+
+  const working = phase.etat === 'pret' && account !== null && !locked;
+  useInactivityLock(working, (cause: ExpiryCause) =>
+    lock(cause === 'inactivite' ? LOCK_INACTIVITY : LOCK_BACKGROUND),
+  );
+
+  const doBack = useCallback(() => setNav((s) => back(s, moduleBack.current ?? undefined)), []);
+  useHistoryBack(phase.etat === 'pret', () => {
+    if (working) doBack();
+  });
+
+  // Escape closes what floats over the page.
+  useEffect(() => {
+    if (!working || (nav.pending === null && !nav.modulesDrawer && !nav.plusDrawer)) return;
+    const key = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') doBack();
+    };
+    window.addEventListener('keydown', key);
+    return () => window.removeEventListener('keydown', key);
+  }, [working, nav.pending, nav.modulesDrawer, nav.plusDrawer, doBack]);
+
+  const goToScreen = useCallback(
+    (key: ScreenKey, reset = false) => setNav((s) => go_to_screen(s, key, reset, access)),
+    [access],
+  );
+  const openModule = useCallback((id: string) => setNav((s) => open_module(s, id)), []);
+  const setDirty = useCallback((dirty: boolean) => setNav((s) => set_dirty(s, dirty)), []);
+  const setModuleView = useCallback((view: ModuleView) => setNav((s) => set_module_view(s, view)), []);
+  const setModuleBack = useCallback((h: (() => boolean) | null) => {
+    moduleBack.current = h;
+  }, []);
+  // Saved at once as well: the window may close right after the click.
+  const toggleTheme = () => {
+    const next = other_theme(theme);
+    apply_theme(next);
+    save_theme(next, accountId);
+    setTheme(next);
+  };
+
+  const onMenuAction = (action: MenuAction) => {
+    switch (action.kind) {
+      case 'ecran':
+        return goToScreen(action.screen, action.reset);
+      case 'module':
+        return openModule(action.moduleId);
+      case 'theme':
+        setNav(close_drawers);
+        return toggleTheme();
+      case 'verrouiller':
+        return lock(LOCK_MANUAL);
+    }
+  };
+
+  if (phase.etat !== 'pret') {
+    return (
+      <>
+        <PlainHeader phone={viewport.phone} />
+        <main class="app-main app-main--plain">
+          {phase.etat === 'chargement' ? (
+            <p class="app-loading" role="status">
+              {LOADING}
+            </p>
+          ) : (
+            <p class="message message--error app-error" role="alert">
+              {phase.message}
+            </p>
+          )}
+        </main>
+      </>
+    );
+  }
+
+  if (account === null) {
+    return (
+      <>
+        <PlainHeader phone={viewport.phone} />
+        <SetupScreen
+          onCreated={(owner, profile) => {
+            setStructure(profile);
+            setAccounts([owner]);
+            enter(owner);
+          }}
+        />
+      </>
+    );
+  }
+
+  if (locked) {
+    return (
+      <>
+        <PlainHeader phone={viewport.phone} />
+        <LockScreen accounts={accounts} reason={lockReason} onSignedIn={enter} />
+      </>
+    );
+  }
+
+  const shell: ShellApi = {
+    modules,
+    account,
+    perms,
+    roleLabel: role_label(account.role),
+    structure,
+    setStructure,
+    phone: viewport.phone,
+    secondary: false,
+    training: false,
+    counts,
+    deviceLabel,
+    goToScreen,
+    openModule,
+    back: doBack,
+    refreshCounts,
+    setDirty,
+    setModuleView,
+    setModuleBack,
+  };
+
   return (
-    <>
-      <header class="app-header">
-        <span class="app-name">{APP_NAME}</span>
-      </header>
-      <main class="app-main">
-        {state.etat === 'chargement' && (
-          <p class="app-loading" role="status">
-            {LOADING}
-          </p>
-        )}
-        {state.etat === 'erreur' && (
-          <p class="app-error" role="alert">
-            {state.message}
-          </p>
-        )}
-        {state.etat === 'pret' && <Dashboard modules={state.modules} />}
-      </main>
-    </>
+    <ShellContext.Provider value={shell}>
+      <MainFrame
+        shell={shell}
+        nav={nav}
+        viewport={viewport}
+        theme={theme}
+        sidebarHidden={sidebarHidden}
+        onMenuAction={onMenuAction}
+        onToggleDrawer={(d) => setNav((s) => toggle_drawer(s, d))}
+        onCloseDrawers={() => setNav(close_drawers)}
+        onToggleSidebar={() => setSidebarHidden((h) => !h)}
+        onTheme={toggleTheme}
+        onLock={() => lock(LOCK_MANUAL)}
+        onStay={() => setNav(continue_editing)}
+        onLeave={() => setNav(leave_without_saving)}
+      />
+    </ShellContext.Provider>
   );
 }

@@ -1,72 +1,126 @@
-// Dashboard: the five registers of the catalogue with their key figures,
-// computed by the core over each module's example records.
-import { catalogue, display_value, format_amount, kpi_values, type FieldDef } from '../core';
-import { DASHBOARD_TITLE, NO_KPI } from './texts';
+// The dashboard: who works here and for whom, the examples button while the
+// registers are empty, the figures, and the five modules with their counts.
+import { useState } from 'preact/hooks';
+import { load_examples } from '../store/examples';
+import { count_text, total_of } from './counts';
+import { Icon } from './icon';
+import { country_by_code } from './settings/countries';
+import { useShell } from './shell_context';
+import {
+  DASHBOARD_HEADING,
+  EXAMPLES_FAILED,
+  FIGURE_DEVICE,
+  FIGURE_MODULES,
+  FIGURE_TOTAL,
+  FIGURES_NAME,
+  LOAD_EXAMPLES,
+  LOADING_EXAMPLES,
+  QUICK_ACCESS,
+  SESSION_PREFIX,
+} from './texts';
 
-export interface DashboardFigure {
-  libelle: string;
-  valeur: string;
-}
-
-export interface DashboardModule {
-  id: string;
-  nom: string;
-  nomCourt: string;
-  objetCentral: string;
-  indicateurs: DashboardFigure[];
-}
-
-// Counts are shown as the core shows any whole number ("1 250").
-const COUNT_FIELD: FieldDef = { cle: 'indicateur', libelle: '', type: 'entier' };
-
-export function dashboardModules(currency = 'FCFA'): DashboardModule[] {
-  return catalogue().map((module) => {
-    const values = kpi_values(module.id, module.exemples);
-    return {
-      id: module.id,
-      nom: module.nom,
-      nomCourt: module.nomCourt,
-      objetCentral: module.objetCentral,
-      indicateurs: module.indicateurs.map((kpi, i) => {
-        const value = values[i] ?? 0;
-        return {
-          libelle: kpi.libelle,
-          valeur: kpi.estMontant
-            ? format_amount(value, currency)
-            : display_value(COUNT_FIELD, value, currency),
-        };
-      }),
-    };
-  });
-}
-
-export function Dashboard({ modules }: { modules: DashboardModule[] }) {
-  return (
-    <section class="dashboard" aria-labelledby="dashboard-title">
-      <h1 id="dashboard-title">{DASHBOARD_TITLE}</h1>
-      <ul class="module-grid">
-        {modules.map((m) => (
-          <li key={m.id} class="module-card">
-            <div class="module-card__head">
-              <h2 id={`module-${m.id}`}>{m.nom}</h2>
-              <span class="chip">{m.nomCourt}</span>
-            </div>
-            <p class="module-card__object">{m.objetCentral}</p>
-            {m.indicateurs.length === 0 ? (
-              <p class="module-card__none">{NO_KPI}</p>
-            ) : (
-              <dl class="kpis">
-                {m.indicateurs.map((k) => (
-                  <div key={k.libelle} class="kpi">
-                    <dt>{k.libelle}</dt>
-                    <dd>{k.valeur}</dd>
-                  </div>
-                ))}
-              </dl>
-            )}
-          </li>
-        ))}
+function Identity() {
+  const { structure, account, roleLabel, phone } = useShell();
+  const country = country_by_code(structure.paysCode).nom;
+  if (phone) {
+    return (
+      <ul class="chips">
+        <li class="chip">
+          {country} · {structure.devise}
+        </li>
+        <li class="chip">
+          {account.nom_complet} ({roleLabel})
+        </li>
       </ul>
+    );
+  }
+  return (
+    <p class="page-subtitle">
+      {country} · {structure.devise}
+      {SESSION_PREFIX}
+      <strong>{account.nom_complet}</strong> ({roleLabel})
+    </p>
+  );
+}
+
+function ExamplesButton() {
+  const { account, refreshCounts } = useShell();
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState('');
+  const run = async () => {
+    setBusy(true);
+    setError('');
+    try {
+      await load_examples(account.identifiant);
+      await refreshCounts();
+    } catch (cause) {
+      console.error(cause);
+      setError(EXAMPLES_FAILED);
+    } finally {
+      setBusy(false);
+    }
+  };
+  return (
+    <>
+      <button type="button" class="button button--primary" disabled={busy} onClick={() => void run()}>
+        <Icon name="ajouter" size={18} />
+        <span>{busy ? LOADING_EXAMPLES : LOAD_EXAMPLES}</span>
+      </button>
+      {error && (
+        <p class="message message--error" role="alert">
+          {error}
+        </p>
+      )}
+    </>
+  );
+}
+
+export function Dashboard() {
+  const shell = useShell();
+  const { modules, counts, structure, perms, secondary, phone, deviceLabel } = shell;
+  const total = total_of(counts);
+  const showExamples = total === 0 && !secondary && perms.peutEcrire;
+  return (
+    <section class="page dashboard" aria-labelledby="dashboard-title">
+      <header class="page-head">
+        <h1 id="dashboard-title">{DASHBOARD_HEADING(structure.nomOrganisme)}</h1>
+        <Identity />
+      </header>
+      {showExamples && (
+        <div class="actions-row">
+          <ExamplesButton />
+        </div>
+      )}
+      <dl class="figures" aria-label={FIGURES_NAME}>
+        <div class="figure">
+          <dt>{FIGURE_TOTAL}</dt>
+          <dd>{count_text(total)}</dd>
+        </div>
+        <div class="figure">
+          <dt>{FIGURE_MODULES}</dt>
+          <dd>{count_text(modules.length)}</dd>
+        </div>
+        <div class="figure figure--device">
+          <dt>{FIGURE_DEVICE}</dt>
+          <dd>{deviceLabel || '—'}</dd>
+        </div>
+      </dl>
+      <section class="quick-access" aria-labelledby="quick-access-title">
+        <h2 id="quick-access-title">{QUICK_ACCESS}</h2>
+        <ul class="quick-grid">
+          {modules.map((m) => (
+            <li key={m.id}>
+              <button type="button" class="quick-module" onClick={() => shell.openModule(m.id)}>
+                <span class="quick-module__icon">
+                  <Icon name={m.icone} size={24} />
+                </span>
+                <span class="quick-module__name">{phone ? m.nomCourt || m.nom : m.nom}</span>
+                <span class="badge">{count_text(counts[m.id] ?? 0)}</span>
+              </button>
+            </li>
+          ))}
+        </ul>
+      </section>
     </section>
   );
 }

@@ -1,0 +1,129 @@
+// Time from a reload to a drawn dashboard with 10 000 records in the store,
+// in Debian's Chromium, on the built front end (rebuild front/dist first).
+//   cd e2e && npx vitest bench --run --root ../bench dashboard_start
+// SOLVANE_BENCH_RECORDS=0 gives the same measure on an empty store, for comparison.
+import { existsSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import type { Browser, Page } from 'playwright-core';
+import { bench, describe } from 'vitest';
+import { DashboardPage } from '../e2e/pages/dashboard';
+import { SetupPage } from '../e2e/pages/setup';
+import { launchBrowser, openWatchedPage, type WatchedPage } from '../e2e/support/browser';
+import { serveStatic, type StaticServer } from '../e2e/support/server';
+
+const DIST = fileURLToPath(new URL('../front/dist/', import.meta.url));
+const RECORDS = Number(process.env.SOLVANE_BENCH_RECORDS ?? 10_000);
+const TABLES = [
+  'menages_adherents_quartier',
+  'actions_salubrite_quartier',
+  'securite_eclairage_mediation_quartier',
+  'solidarite_materiel_quartier',
+  'cotisations_caisse_quartier',
+];
+
+let server: StaticServer;
+let browser: Browser;
+let watched: WatchedPage;
+let page: Page;
+
+// Rows of a realistic size, written straight into the store in one transaction per table.
+async function fillStore(target: Page, total: number): Promise<void> {
+  await target.evaluate(
+    async ({ tables, perTable }) => {
+      const db = await new Promise<IDBDatabase>((done, fail) => {
+        const open = indexedDB.open('veldor_com_veldor_solvane');
+        open.onsuccess = () => done(open.result);
+        open.onerror = () => fail(open.error);
+      });
+      const now = new Date().toISOString();
+      for (const table of tables) {
+        await new Promise<void>((done, fail) => {
+          const tx = db.transaction(table, 'readwrite');
+          const store = tx.objectStore(table);
+          for (let i = 0; i < perTable; i++) {
+            const id = `${table}-${i}`;
+            store.put({
+              id,
+              op_uuid: `op-${id}`,
+              version_enregistrement: 1,
+              cree_le: now,
+              modifie_le: now,
+              est_exemple: false,
+              est_formation: false,
+              reference: `REF-2026-${String(i).padStart(4, '0')}`,
+              date: '28/11/2026',
+              intitule: `Collecte groupée Bloc ${i % 12} (parcelles ${i % 30} sur 30)`,
+              lieu: `Avenue Principale & Bloc ${String.fromCharCode(65 + (i % 6))}`,
+              responsable: 'M. Firmin Okemba (Sécurité)',
+              montant: 1000 * (i % 90),
+              statut: i % 3 === 0 ? 'Versement partiel' : 'À jour (Quittance émise)',
+              observations:
+                'Décharge contresignée par le Président, le Trésorier et le Commissaire aux comptes.',
+            });
+          }
+          tx.oncomplete = () => done();
+          tx.onerror = () => fail(tx.error);
+        });
+      }
+      db.close();
+    },
+    { tables: TABLES, perTable: total / TABLES.length },
+  );
+}
+
+async function dashboardShowsTotal(target: Page): Promise<void> {
+  await target.waitForFunction(
+    (expected) =>
+      Array.from(document.querySelectorAll('dl.figures dd')).some(
+        (dd) => (dd.textContent ?? '').replace(/\s/g, '') === expected,
+      ),
+    String(RECORDS),
+    { timeout: 60_000 },
+  );
+}
+
+// Vitest runs no suite hooks in benchmark mode: the store is prepared by the
+// task's own setup before the warm-up, and the browser closed after the run.
+async function prepare(): Promise<void> {
+  if (!existsSync(`${DIST}index.html`)) throw new Error('front/dist introuvable : npm run build dans front/');
+  server = await serveStatic(DIST);
+  browser = await launchBrowser();
+  watched = await openWatchedPage(browser, { viewport: { width: 1280, height: 800 } });
+  page = watched.page;
+  const setup = await SetupPage.open(page, server.url);
+  await setup.createOwner({ identifiant: 'Mireille', pin: '123456' });
+  await DashboardPage.waitFor(page);
+  await fillStore(page, RECORDS);
+  await page.reload();
+  await dashboardShowsTotal(page);
+  if (watched.errors.length > 0) throw new Error(watched.errors.join('\n'));
+}
+
+async function finish(): Promise<void> {
+  await watched?.close();
+  await browser?.close();
+  await server?.close();
+}
+
+describe(`dashboard with ${RECORDS} records`, () => {
+  bench(
+    'reload → dashboard drawn with its counts',
+    async () => {
+      await page.reload();
+      await dashboardShowsTotal(page);
+    },
+    {
+      iterations: 10,
+      time: 0,
+      warmupIterations: 1,
+      warmupTime: 0,
+      throws: true,
+      setup: async (_task, mode) => {
+        if (mode === 'warmup') await prepare();
+      },
+      teardown: async (_task, mode) => {
+        if (mode === 'run') await finish();
+      },
+    },
+  );
+});

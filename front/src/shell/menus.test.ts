@@ -1,0 +1,71 @@
+import { describe, expect, it } from 'vitest';
+import { permissions_for } from '../accounts/roles';
+import type { ModuleDef } from '../core';
+import { modules_drawer_sections, plus_drawer_sections, sidebar_entries, type MenuContext } from './menus';
+
+const modules = [1, 2, 3, 4, 5].map(
+  (n) => ({ id: `module${n}`, nom: `Registre ${n}`, nomCourt: n === 2 ? '' : `R${n}`, icone: `i${n}` }) as ModuleDef,
+);
+
+function ctx(role: string, change: Partial<MenuContext> = {}): MenuContext {
+  return {
+    modules,
+    access: { secondary: false, perms: permissions_for(role) },
+    screen: 'accueil',
+    moduleId: 'module1',
+    theme: 'clair',
+    ...change,
+  };
+}
+
+const labels = (sections: { title: string; entries: { label: string }[] }[]) =>
+  sections.map((s) => [s.title, s.entries.map((e) => e.label)]);
+
+describe('menus', () => {
+  it('gives the owner the sidebar with short names when narrow', () => {
+    expect(sidebar_entries(ctx('proprietaire'), true).map((e) => e.label)).toEqual([
+      'Accueil', 'R1', 'Registre 2', 'R3', 'R4', 'R5', 'Audit',
+    ]);
+  });
+
+  it('gives the owner the full modules drawer', () => {
+    expect(labels(modules_drawer_sections(ctx('proprietaire')))).toEqual([
+      ['Navigation', ['Tableau de bord']],
+      ['Modules métier', ['Registre 1', 'Registre 2', 'Registre 3', 'Registre 4', 'Registre 5']],
+      ['Compte, Outils & Administration', ['Paramètres', 'Journal SHA-256']],
+      ['Session & Affichage', ['Mode sombre', 'Verrouiller la session']],
+    ]);
+  });
+
+  it('puts modules 4 and 5 and the tools in the "Plus" drawer', () => {
+    expect(labels(plus_drawer_sections(ctx('proprietaire', { theme: 'sombre' })))).toEqual([
+      ['Autres modules', ['Registre 4', 'Registre 5']],
+      ['Compte, Outils & Administration', ['Tableau de bord', 'Paramètres', 'Audit SHA-256']],
+      ['Affichage & Session', ['Mode clair', 'Verrouiller']],
+    ]);
+  });
+
+  it.each([
+    ['gestionnaire', ['Tableau de bord', 'Audit SHA-256']],
+    ['operateur', ['Tableau de bord']],
+    ['lecteur', ['Tableau de bord']],
+  ])('offers a %s only the screens of the role', (role, tools) => {
+    const plus = plus_drawer_sections(ctx(role));
+    expect(plus[1]?.entries.map((e) => e.label)).toEqual(tools);
+    const audit = role === 'gestionnaire';
+    expect(sidebar_entries(ctx(role), false).some((e) => e.label === 'Audit')).toBe(audit);
+    const drawer = modules_drawer_sections(ctx(role)).flatMap((s) => s.entries.map((e) => e.label));
+    expect(drawer.includes('Journal SHA-256')).toBe(audit);
+    expect(drawer.includes('Paramètres')).toBe(false);
+  });
+
+  it('marks the current module active in every menu', () => {
+    const here = ctx('proprietaire', { screen: 'module', moduleId: 'module4' });
+    const active = [
+      ...sidebar_entries(here, false),
+      ...modules_drawer_sections(here).flatMap((s) => s.entries),
+      ...plus_drawer_sections(here).flatMap((s) => s.entries),
+    ].filter((e) => e.active);
+    expect(active.map((e) => e.key)).toEqual(['module4', 'module4', 'module4']);
+  });
+});

@@ -1,0 +1,50 @@
+// What the shell hands to the screens it shows, and the hooks a screen uses
+// to talk back (unsaved changes, its current view, its own Back handling).
+import { createContext } from 'preact';
+import { useContext, useEffect } from 'preact/hooks';
+import type { Account, Structure } from '../accounts/account_store';
+import type { Permissions } from '../accounts/roles';
+import type { ModuleDef } from '../core';
+import type { ModuleView } from './navigation';
+import type { ScreenKey } from './screens';
+
+export interface ShellApi {
+  modules: readonly ModuleDef[];
+  account: Account;
+  perms: Permissions;
+  roleLabel: string;
+  structure: Structure;
+  /** Live edits of the profile: used at once by every screen of this launch. */
+  setStructure(profile: Structure): void;
+  phone: boolean;
+  secondary: boolean;
+  training: boolean;
+  counts: Readonly<Record<string, number>>;
+  deviceLabel: string;
+  goToScreen(key: ScreenKey, reset?: boolean): void;
+  openModule(moduleId: string): void;
+  back(): void;
+  refreshCounts(): Promise<void>;
+  /** The module screen reports unsaved changes and its view. */
+  setDirty(dirty: boolean): void;
+  setModuleView(view: ModuleView): void;
+  /** The module screen may take the Back action first; the handler answers whether it did. */
+  setModuleBack(handler: (() => boolean) | null): void;
+}
+
+export const ShellContext = createContext<ShellApi | null>(null);
+
+export function useShell(): ShellApi {
+  const shell = useContext(ShellContext);
+  if (shell === null) throw new Error('useShell outside the application shell');
+  return shell;
+}
+
+/** Marks the form dirty while `dirty` holds; the shell then guards every navigation. */
+export function useUnsavedChanges(dirty: boolean): void {
+  const { setDirty } = useShell();
+  useEffect(() => {
+    setDirty(dirty);
+  }, [dirty, setDirty]);
+  useEffect(() => () => setDirty(false), [setDirty]);
+}
