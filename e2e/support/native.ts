@@ -122,6 +122,33 @@ export class NativeSession {
     return this.harness.request('POST', `/session/${this.id}/execute/async`, { script, args }) as Promise<T>;
   }
 
+  /** An element found by XPath, waiting for it to appear. */
+  async waitForXPath(xpath: string, ms = 20_000): Promise<string> {
+    const deadline = Date.now() + ms;
+    for (;;) {
+      const found = (await this.harness
+        .request('POST', `/session/${this.id}/elements`, { using: 'xpath', value: xpath })
+        .catch(() => [])) as Record<string, string>[];
+      const first = found[0];
+      if (first) return Object.values(first)[0] ?? '';
+      if (Date.now() > deadline) throw new Error(`élément introuvable : ${xpath}`);
+      await new Promise((r) => setTimeout(r, 150));
+    }
+  }
+
+  async click(element: string): Promise<void> {
+    await this.harness.request('POST', `/session/${this.id}/element/${element}/click`, {});
+  }
+
+  async clear(element: string): Promise<void> {
+    await this.harness.request('POST', `/session/${this.id}/element/${element}/clear`, {});
+  }
+
+  /** Types into an element with real key events. */
+  async type(element: string, text: string): Promise<void> {
+    await this.harness.request('POST', `/session/${this.id}/element/${element}/value`, { text });
+  }
+
   async windowSize(): Promise<{ width: number; height: number }> {
     return this.harness.request('GET', `/session/${this.id}/window/rect`) as Promise<{ width: number; height: number }>;
   }
