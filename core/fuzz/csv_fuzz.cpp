@@ -1,0 +1,87 @@
+// CSV import of any bytes: cell splitting, header matching, number reading
+// and automatic values; then what was imported must survive an export and a
+// second import unchanged.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "solvane/modules/catalogue.hpp"
+#include "solvane/text.hpp"
+#include "solvane/workspace/csv.hpp"
+
+namespace {
+
+using solvane::Record;
+using solvane::Value;
+using solvane::modules::FieldDef;
+using solvane::modules::ModuleDef;
+
+constexpr long long kNowMs = 1781234560042;
+constexpr std::string_view kToday = "13/12/2026";
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+bool is_numeric(const FieldDef& f) {
+  return f.type == "entier" || f.type == "decimal" || f.type == "montant" || f.type == "calcule";
+}
+
+void check_rows(std::string_view text) {
+  const auto table = solvane::workspace::read_csv(text);
+  check(table.separator == ';' || table.separator == ',');
+  for (const auto& row : table.rows) {
+    check(!row.empty());
+    for (const std::string& cell : row) {
+      check(solvane::text::trim(cell) == cell);
+      check(std::isfinite(solvane::workspace::csv_number(cell)));
+    }
+  }
+}
+
+void check_records(const ModuleDef& m, const std::vector<Record>& records) {
+  for (const Record& r : records) {
+    check(!r.entries().empty() && r.entries().front().first == "est_exemple");
+    for (const FieldDef& f : m.champs) {
+      const Value& v = r.get(f.cle);
+      if (is_numeric(f) && !v.is_null()) check(v.is_number() && std::isfinite(v.as_number()));
+      if (f.calcule) check(v.is_number() && v.as_number() >= 0);
+      if (f.auto_rule) check(v.is_text() && !v.as_text().empty());
+    }
+  }
+}
+
+// What a field holds after going through a file: missing values come back
+// empty, or 0 in a numeric column.
+Value through_a_file(const FieldDef& f, const Value& v) {
+  if (!v.is_null()) return v;
+  return is_numeric(f) ? Value(0) : Value("");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const ModuleDef& m = solvane::modules::catalogue()[data[0] % 5];
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  check_rows(text);
+  const auto first = solvane::workspace::csv_import(m, text, kNowMs, kToday);
+  if (!first.error.empty()) {
+    check(first.records.empty());
+    return 0;
+  }
+  check_records(m, first.records);
+
+  const auto second = solvane::workspace::csv_import(
+      m, solvane::workspace::csv_export(m, first.records), kNowMs, kToday);
+  check(second.error.empty() || first.records.empty());
+  check(second.records.size() == first.records.size());
+  for (std::size_t i = 0; i < first.records.size(); ++i) {
+    for (const FieldDef& f : m.champs) {
+      check(second.records[i].get(f.cle) == through_a_file(f, first.records[i].get(f.cle)));
+    }
+  }
+  return 0;
+}

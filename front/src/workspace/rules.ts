@@ -1,0 +1,231 @@
+// Typed facade over the rules core for the records workspace: list texts,
+// CSV files and the adaptive form layout. Each call answers for a whole list.
+import { callCore, type FieldDef, type FieldValue, type Json, type RecordValues } from '../core';
+
+export type BadgeColourName = 'vert' | 'orange' | 'rouge' | 'gris' | 'bleu';
+export type Alignment = 'gauche' | 'centre' | 'droite';
+
+export interface BadgeColour {
+  couleur: BadgeColourName;
+  /** Background colour; the text is `texte`, always white. */
+  fond: string;
+  texte: string;
+}
+
+export interface ListColumn {
+  cle: string;
+  /** The field's label on the desktop table, its short header on the phone list. */
+  entete: string;
+  alignement: Alignment;
+  montant: boolean;
+}
+
+export interface ListCell {
+  texte: string;
+  /** The full text, when the cell shows a shortened one. */
+  infobulle?: string;
+  badge?: BadgeColourName;
+}
+
+export interface ListRow {
+  id: string;
+  /** Record label: action sheet, deletion wording, row check box. */
+  libelle: string;
+  exemple: boolean;
+  cellules: ListCell[];
+}
+
+export interface ListView {
+  /** "3 éléments (exemples) · Lecture seule". */
+  compte: string;
+  indicateurs: { libelle: string; valeur: string }[];
+  colonnes: ListColumn[];
+  lignes: ListRow[];
+  /** Phone list only: "Total (n)" then the sum of each amount column ("" elsewhere). */
+  totaux: string[] | null;
+  couleurs: Record<BadgeColourName, string>;
+  texteBadge: string;
+}
+
+export interface ListViewOptions {
+  currency?: string;
+  /** The role's `peutEcrire`; the count line says " · Lecture seule" without it. */
+  canWrite?: boolean;
+  /** Phone list (window narrower than 640 px, alignment mode off) or desktop table. */
+  phone?: boolean;
+}
+
+export type WidthProfile = 'pleine_largeur' | 'etendu' | 'genereux' | 'modere' | 'compact';
+export type PhoneWidth = 'full' | 'half' | 'third';
+
+export interface FieldLayout {
+  cle: string;
+  profil: WidthProfile;
+  poids: number;
+  rangee: number;
+  pourcentage: number;
+  largeurTelephone: PhoneWidth;
+}
+
+export interface FormLayout {
+  champs: FieldLayout[];
+  dimensions: {
+    /** Windows narrower than this use the phone widths. */
+    telephoneSousPx: number;
+    /** From this width each field takes its percentage of the row; below, the full width. */
+    rangeesDesPx: number;
+    /** Narrower phones give a third-width field the full width. */
+    tiersDesPx: number;
+    gouttierePx: number;
+    ecartRangeesPx: number;
+  };
+  champManquant: {
+    profil: WidthProfile;
+    rangee: number;
+    pourcentage: number;
+    pourcentageCreationRapide: number;
+  };
+}
+
+export interface CsvExport {
+  nomFichier: string;
+  typeMime: string;
+  /** The whole file text, byte order mark first. */
+  contenu: string;
+  lignes: number;
+}
+
+export interface CsvImport {
+  /** New records in file order, ready for `submit_record`. */
+  enregistrements: RecordValues[];
+  /** The field key each header cell names, or null when it names none. */
+  colonnes: (string | null)[];
+  /** Set when nothing can be imported; shown as the info message. */
+  erreur?: string;
+}
+
+function typed<T>(name: string, args: readonly Json[]): T {
+  return callCore(name, args) as unknown as T;
+}
+
+function fieldJson(field: FieldDef): Json {
+  return field as unknown as Json;
+}
+
+// --- List
+
+export function short_header(field: FieldDef): string {
+  return typed('short_header', [fieldJson(field)]);
+}
+
+export function short_status(status: string): string {
+  return typed('short_status', [status]);
+}
+
+export function badge_colour(status: string): BadgeColour {
+  return typed('badge_colour', [status]);
+}
+
+export function record_label(record: RecordValues): string {
+  return typed('record_label', [record]);
+}
+
+/** Labels of every record, for a suggestion list. */
+export function record_labels(records: readonly RecordValues[]): string[] {
+  return typed('record_labels', [[...records]]);
+}
+
+export function phone_columns(moduleId: string): ListColumn[] {
+  return typed('phone_columns', [moduleId]);
+}
+
+/** Count line, key figures and every row's texts of the listed records, in list order. */
+export function list_view(
+  moduleId: string,
+  listed: readonly RecordValues[],
+  { currency = 'FCFA', canWrite = true, phone = false }: ListViewOptions = {},
+): ListView {
+  return typed('list_view', [moduleId, [...listed], currency, canWrite, phone]);
+}
+
+// --- CSV
+
+export function csv_export(
+  moduleId: string,
+  listed: readonly RecordValues[],
+  today: string,
+): CsvExport {
+  return typed('csv_export', [moduleId, [...listed], today]);
+}
+
+/** "<n> ligne(s) CSV exportée(s). " and the file output's message, or that message alone. */
+export function csv_export_message(lines: number, outputMessage: string, saved: boolean): string {
+  return typed('csv_export_message', [lines, outputMessage, saved]);
+}
+
+/** New records from the bytes of a picked file; `nowMs` and `today` feed the automatic values. */
+export function csv_import(
+  moduleId: string,
+  bytes: Uint8Array,
+  nowMs: number,
+  today: string,
+): CsvImport {
+  return typed('csv_import', [moduleId, base64OfBytes(bytes), nowMs, today]);
+}
+
+export function csv_import_message(saved: number): string {
+  return typed('csv_import_message', [saved]);
+}
+
+// The core checks the file's own bytes (UTF-8 or not), so they cross as base64.
+function base64OfBytes(bytes: Uint8Array): string {
+  const chunk = 0x8000;
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += chunk) {
+    binary += String.fromCharCode(...bytes.subarray(i, i + chunk));
+  }
+  return btoa(binary);
+}
+
+// --- Form
+
+/** What a number box (entier, montant, decimal) shows for its stored value. */
+export function number_entry_text(type: string, value: FieldValue, focused: boolean): string {
+  return typed('number_entry_text', [type, value, focused]);
+}
+
+/** The value kept for what was typed in a number box: a number, or empty text. */
+export function clean_number_entry(type: string, typedText: string): number | '' {
+  return typed('clean_number_entry', [type, typedText]);
+}
+
+/** Errors of the fields shown, keyed by field, over the computed values; empty when valid. */
+export function validate_record(
+  shown: readonly FieldDef[],
+  values: RecordValues,
+): { [cle: string]: string } {
+  return typed('validate_record', [shown.map(fieldJson), values]);
+}
+
+// --- Form layout
+
+export function form_layout(fields: readonly FieldDef[], currency = 'FCFA'): FormLayout {
+  return typed('form_layout', [fields.map(fieldJson), currency]);
+}
+
+/** The layout of one field; a field left out of the computation gets the fallback. */
+export function fieldLayout(
+  layout: FormLayout,
+  cle: string,
+  quickCreation = false,
+): Pick<FieldLayout, 'profil' | 'rangee' | 'pourcentage' | 'largeurTelephone'> {
+  const found = layout.champs.find((f) => f.cle === cle);
+  if (found !== undefined) return found;
+  const missing = layout.champManquant;
+  return {
+    profil: missing.profil,
+    rangee: missing.rangee,
+    pourcentage: quickCreation ? missing.pourcentageCreationRapide : missing.pourcentage,
+    largeurTelephone: 'full',
+  };
+}
