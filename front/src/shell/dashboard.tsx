@@ -1,6 +1,9 @@
 // The dashboard: who works here and for whom, the examples button while the
 // registers are empty, the figures, and the five modules with their counts.
 import { useState } from 'preact/hooks';
+import { ShellDocumentViewer, type ShellDocumentRequest } from '../documents/shell_document';
+import { synthesis_request } from '../documents/shell_reports';
+import { SYNTHESIS_BUTTON, BUILD_FAILED } from '../documents/texts';
 import { load_examples } from '../store/examples';
 import { count_text, total_of } from './counts';
 import { Icon } from './icon';
@@ -75,6 +78,35 @@ function ExamplesButton() {
   );
 }
 
+function SynthesisButton() {
+  const shell = useShell();
+  const [request, setRequest] = useState<ShellDocumentRequest | null>(null);
+  const [error, setError] = useState('');
+  const open = async () => {
+    setError('');
+    try {
+      setRequest(await synthesis_request(shell));
+    } catch (cause) {
+      console.error(cause);
+      setError(BUILD_FAILED);
+    }
+  };
+  return (
+    <>
+      <button type="button" class="button" onClick={() => void open()}>
+        <Icon name="imprimer" size={18} />
+        <span>{SYNTHESIS_BUTTON}</span>
+      </button>
+      {error && (
+        <p class="message message--error" role="alert">
+          {error}
+        </p>
+      )}
+      {request && <ShellDocumentViewer request={request} onClose={() => setRequest(null)} />}
+    </>
+  );
+}
+
 export function Dashboard() {
   const shell = useShell();
   const { modules, counts, structure, perms, secondary, phone, deviceLabel } = shell;
@@ -86,11 +118,10 @@ export function Dashboard() {
         <h1 id="dashboard-title">{DASHBOARD_HEADING(structure.nomOrganisme)}</h1>
         <Identity />
       </header>
-      {showExamples && (
-        <div class="actions-row">
-          <ExamplesButton />
-        </div>
-      )}
+      <div class="actions-row">
+        {showExamples && <ExamplesButton />}
+        <SynthesisButton />
+      </div>
       <dl class="figures" aria-label={FIGURES_NAME}>
         <div class="figure">
           <dt>{FIGURE_TOTAL}</dt>

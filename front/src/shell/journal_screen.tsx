@@ -2,6 +2,9 @@
 // the whole chain. The verification line stays until the window closes.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { read_latest_journal, verify_journal, type JournalEntry } from '../store/journal';
+import { print_shell_document, ShellDocumentViewer, type ShellDocumentRequest } from '../documents/shell_document';
+import { journal_request } from '../documents/shell_reports';
+import { BUILD_FAILED, PREVIEW_AND_PDF, PRINT } from '../documents/texts';
 import { copy_text } from './clipboard';
 import { Icon } from './icon';
 import { journal_instant, verification_line } from './journal_view';
@@ -46,7 +49,9 @@ function FingerprintButton({ hash, onFail }: { hash: string; onFail(): void }) {
 type Loaded = { etat: 'lecture' } | { etat: 'pret'; entries: JournalEntry[] } | { etat: 'erreur' };
 
 export function JournalScreen() {
-  const { phone } = useShell();
+  const { phone, structure } = useShell();
+  const [viewing, setViewing] = useState<ShellDocumentRequest | null>(null);
+  const [printInfo, setPrintInfo] = useState('');
   const [loaded, setLoaded] = useState<Loaded>({ etat: 'lecture' });
   const [verification, setVerification] = useState(lastVerification);
   const [verifying, setVerifying] = useState(false);
@@ -81,17 +86,44 @@ export function JournalScreen() {
     }
   };
 
+  const entries = loaded.etat === 'pret' ? loaded.entries : [];
+  const request = () => journal_request(entries, verification?.text ?? '', structure);
+  const printNow = async () => {
+    try {
+      setPrintInfo(await print_shell_document(request().build('landscape')));
+    } catch (cause) {
+      console.error(cause);
+      setPrintInfo(BUILD_FAILED);
+    }
+  };
+
   return (
     <section class="page journal-page" aria-labelledby="journal-title">
       <header class="page-head page-head--row">
         <h1 id="journal-title" class={phone ? 'journal-title journal-title--phone' : 'journal-title'}>
           {JOURNAL_HEADING}
         </h1>
+        <div class="actions-row">
+          <button type="button" class="button" disabled={entries.length === 0} onClick={() => setViewing(request())}>
+            <Icon name="imprimer" size={18} />
+            <span>{PREVIEW_AND_PDF}</span>
+          </button>
+          <button type="button" class="button" disabled={entries.length === 0} onClick={() => void printNow()}>
+            <Icon name="imprimer" size={18} />
+            <span>{PRINT}</span>
+          </button>
         <button type="button" class="button button--primary" disabled={verifying} onClick={() => void verify()}>
           <Icon name="securite" size={18} />
           <span>{verifying ? JOURNAL_VERIFYING : JOURNAL_VERIFY}</span>
         </button>
+        </div>
       </header>
+      {viewing && <ShellDocumentViewer request={viewing} onClose={() => setViewing(null)} />}
+      {printInfo && (
+        <p class="message" role="status">
+          {printInfo}
+        </p>
+      )}
       {verification && (
         <p class={verification.intact ? 'message message--ok' : 'message message--error'} role="status">
           {verification.text}

@@ -1,0 +1,74 @@
+// Time to render a 1 000-row module list as a landscape PDF through the
+// application's PDF path, and the page's peak JavaScript heap while doing it,
+// in Debian's Chromium:
+//   cd e2e && npx vitest bench --run --root ../bench pdf_list
+// SOLVANE_BENCH_ROWS changes the row count.
+import { fileURLToPath } from 'node:url';
+import type { Browser, CDPSession, Page } from 'playwright-core';
+import { afterAll, beforeAll, bench, describe } from 'vitest';
+import { launchBrowser } from '../e2e/support/browser';
+import { serveHarness, type HarnessServer } from '../e2e/support/harness';
+
+const ENTRY = fileURLToPath(new URL('../e2e/support/documents_entry.ts', import.meta.url));
+const ROWS = Number(process.env.SOLVANE_BENCH_ROWS ?? 1_000);
+const SAMPLE_MS = 25;
+
+let server: HarnessServer;
+let browser: Browser;
+let page: Page;
+let cdp: CDPSession;
+let peak = 0;
+let size = 0;
+
+async function heap(): Promise<number> {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'JSHeapUsedSize')?.value ?? 0;
+}
+
+async function renderOnce(): Promise<void> {
+  let running = true;
+  const sampler = (async () => {
+    while (running) {
+      peak = Math.max(peak, await heap());
+      await new Promise((r) => setTimeout(r, SAMPLE_MS));
+    }
+  })();
+  const length = await page.evaluate(
+    async (rows) =>
+      (
+        await (globalThis as unknown as { harness: { module_pdf(...a: unknown[]): Promise<string> } }).harness.module_pdf(
+          'module2',
+          'liste',
+          'landscape',
+          rows,
+        )
+      ).length,
+    ROWS,
+  );
+  running = false;
+  await sampler;
+  size = Math.round((length * 3) / 4);
+}
+
+beforeAll(async () => {
+  server = await serveHarness(ENTRY);
+  browser = await launchBrowser();
+  page = await browser.newPage();
+  cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  await page.goto(server.page);
+  await page.waitForSelector('html[data-pret="oui"]');
+  // The writer and its fonts load on the first PDF; the measure is of the renders after it.
+  await renderOnce();
+  peak = 0;
+}, 120_000);
+
+afterAll(async () => {
+  console.log(`PDF de ${ROWS} lignes : ${(size / 1024).toFixed(0)} Kio, tas JS maximal ${(peak / 1048576).toFixed(1)} Mio`);
+  await browser?.close();
+  await server?.close();
+});
+
+describe(`PDF d'une liste de ${ROWS} lignes (paysage)`, () => {
+  bench('rendu', renderOnce, { iterations: 5, warmupIterations: 0, time: 0 });
+});

@@ -1,0 +1,73 @@
+// Module documents rendered to PDF in Chromium by the application's PDF path,
+// then read back with poppler: texts, amounts, footers and page images.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser } from './support/browser';
+import { serveHarness, type HarnessServer } from './support/harness';
+
+const ENTRY = fileURLToPath(new URL('./support/documents_entry.ts', import.meta.url));
+const RESULTS = fileURLToPath(new URL('./results/', import.meta.url));
+
+let server: HarnessServer;
+let browser: Browser;
+let page: Page;
+
+beforeAll(async () => {
+  mkdirSync(RESULTS, { recursive: true });
+  server = await serveHarness(ENTRY);
+  browser = await launchBrowser();
+  page = await browser.newPage();
+  await page.goto(server.page);
+  await page.waitForSelector('html[data-pret="oui"]');
+}, 120_000);
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function pdfText(name: string, args: unknown[]): Promise<string> {
+  const base64 = await page.evaluate(
+    (a) => (globalThis as unknown as { harness: { module_pdf(...x: unknown[]): Promise<string> } }).harness.module_pdf(...a),
+    args,
+  );
+  const file = `${RESULTS}${name}.pdf`;
+  writeFileSync(file, Buffer.from(base64, 'base64'));
+  execFileSync('pdftoppm', ['-png', '-r', '60', file, `${RESULTS}${name}`]);
+  return execFileSync('pdftotext', ['-layout', file, '-']).toString();
+}
+
+describe('module documents as PDF', () => {
+  it('writes out the amount paid on a module 5 card', async () => {
+    const text = await pdfText('module5-fiche', ['module5', 'fiche', 'portrait', 1, { montant_verse: 15000 }]);
+    expect(text).toContain('Arrêté le présent document à la somme de :');
+    expect(text).toMatch(/quinze mille/i);
+    expect(text).toContain('15 000');
+    expect(text).toContain('A4 Portrait · Page 1 sur 1');
+    expect(text).toContain('Fait à Brazzaville, le 20/11/2026');
+  });
+
+  it('lists module 2 in landscape with 8 columns and its totals', async () => {
+    const text = await pdfText('module2-liste-paysage', ['module2', 'liste', 'landscape', 3]);
+    expect(text).toContain('Nature des travaux');
+    expect(text).toContain('TOTAL (3)');
+    expect(text).toContain('A4 Paysage · Page 1 sur 1');
+  });
+
+  it('draws a portrait blank form with 12 numbered rows', async () => {
+    const text = await pdfText('module1-vierge-portrait', ['module1', 'vierge', 'portrait', 0]);
+    expect(text).toContain('FICHE DE SAISIE VIERGE');
+    expect(text).toContain('Réf. app');
+    expect(text).toMatch(/\n\s*12\s/);
+    expect(text).not.toContain('Signature et cachet');
+  });
+
+  it('puts a 60-row portrait list on several pages with numbered footers', async () => {
+    const text = await pdfText('module2-liste-longue', ['module2', 'liste', 'portrait', 60]);
+    expect(text).toContain('A4 Portrait · Page 1 sur ');
+    expect(text).toContain('TOTAL (60)');
+  });
+});

@@ -1,0 +1,47 @@
+// The requests for the documents the shell opens: the synthesis report and the journal document.
+import type { RecordValues } from '../core';
+import type { JournalEntry } from '../store/journal';
+import { list_records } from '../store/records';
+import type { ShellApi } from '../shell/shell_context';
+import { journal_document, pdf_file_name, synthesis_report_document } from './model';
+import { today_text } from './pdf_actions';
+import type { ShellDocumentRequest } from './shell_document';
+
+/** Reads every module table first; building then happens per orientation. */
+export async function synthesis_request(shell: ShellApi): Promise<ShellDocumentRequest> {
+  const recordsByModule: { [moduleId: string]: RecordValues[] } = {};
+  for (const m of shell.modules) recordsByModule[m.id] = await list_records(m.table);
+  return {
+    orientation: 'portrait',
+    build: (orientation) =>
+      synthesis_report_document(
+        recordsByModule,
+        shell.structure,
+        shell.structure.devise,
+        shell.deviceLabel,
+        shell.secondary,
+        today_text(),
+        orientation,
+      ),
+    fileName: (orientation) => pdf_file_name('synthese', orientation),
+  };
+}
+
+export function journal_request(
+  entries: readonly JournalEntry[],
+  verification: string,
+  structure: ShellApi['structure'],
+): ShellDocumentRequest {
+  const rows = entries.map((e) => ({
+    horodatage: e.horodatage,
+    utilisateur: e.utilisateur,
+    action: e.action,
+    cible: e.cible,
+    hash_courant: e.hash_courant,
+  }));
+  return {
+    orientation: 'landscape',
+    build: (orientation) => journal_document(rows, verification, structure, today_text(), orientation),
+    fileName: (orientation) => pdf_file_name('journal', orientation),
+  };
+}
