@@ -1,0 +1,87 @@
+// The local-network team server: collaborators' browsers join the principal
+// device over HTTP/1.1. One object per process; its methods are the host
+// commands' operations and may be called from any thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "solvane/team_server/asset_source.hpp"
+
+namespace solvane::team_server {
+
+namespace detail {
+struct ServerShared;
+}
+
+// Milliseconds since 1970-01-01 UTC.
+using Clock = std::function<std::int64_t()>;
+// Fills the span with unpredictable bytes; may throw when the source fails.
+using RandomSource = std::function<void(std::span<std::uint8_t>)>;
+
+std::int64_t system_now_ms();
+// getrandom(), else /dev/urandom; throws std::system_error when both fail.
+void os_random_bytes(std::span<std::uint8_t> out);
+// Where per-user application data lives: $LOCALAPPDATA, else $XDG_DATA_HOME,
+// else ~/.local/share; nothing when none can be found.
+std::optional<std::filesystem::path> default_app_data_dir();
+
+inline const std::vector<std::string>& default_address_probes() {
+  static const std::vector<std::string> probes = {
+      "192.168.1.1:80", "192.168.0.1:80", "192.168.137.1:80", "192.168.43.1:80",
+      "10.0.0.1:80",    "172.16.0.1:80",  "8.8.8.8:80"};
+  return probes;
+}
+
+struct TeamServerOptions {
+  // No assets: the start page answers "index.html introuvable".
+  std::shared_ptr<const AssetSource> assets;
+  Clock now_ms = system_now_ms;
+  RandomSource random = os_random_bytes;
+  // Folder that holds VELDOR/<package>/wifi_state.json; none means no state file.
+  std::optional<std::filesystem::path> app_data_dir = default_app_data_dir();
+  // UDP destinations used to learn the address on the local network.
+  std::vector<std::string> address_probes = default_address_probes();
+};
+
+// A host command's answer: the result text when ok, else the French error.
+struct TextOutcome {
+  bool ok = true;
+  std::string text;
+};
+
+class TeamServer {
+ public:
+  explicit TeamServer(TeamServerOptions options = {});
+  // Stops the server and waits for the connections being answered.
+  ~TeamServer();
+  TeamServer(const TeamServer&) = delete;
+  TeamServer& operator=(const TeamServer&) = delete;
+
+  // Publishes the snapshot (when it parses) and merges the state file, then
+  // listens unless already running; answers the status JSON text.
+  TextOutcome start(std::uint16_t port, std::string_view snapshot_json);
+  void stop();
+  [[nodiscard]] std::string status_json() const;
+  // Answers {"ok":true,"revision":n} or "Snapshot JSON invalide : " + detail.
+  TextOutcome publish_snapshot(std::string_view snapshot_json);
+  // Hands over the queued changes and the changed accounts and invitations.
+  std::string pull_json();
+  void revoke_session(std::string_view token);
+
+ private:
+  std::shared_ptr<detail::ServerShared> shared_;
+  std::mutex lifecycle_mutex_;  // orders start and stop; never the state lock
+  std::thread accept_thread_;
+};
+
+}  // namespace solvane::team_server

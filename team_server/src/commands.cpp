@@ -1,0 +1,77 @@
+#include "solvane/team_server/commands.hpp"
+
+#include <array>
+
+namespace solvane::team_server {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::array<std::string_view, 6> kCommands = {
+    "demarrer_serveur_wifi", "arreter_serveur_wifi", "etat_serveur_wifi",
+    "maj_snapshot_wifi",     "tirer_mutations_wifi", "revoquer_session_wifi"};
+
+const Json* argument(const Json& args, std::string_view key) {
+  if (!args.is_object()) return nullptr;
+  const auto it = args.find(key);
+  return it == args.end() ? nullptr : &*it;
+}
+
+std::string text_argument(const Json& args, std::string_view key) {
+  const Json* value = argument(args, key);
+  return value != nullptr && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+CommandResult from(TextOutcome outcome) {
+  if (outcome.ok) return {.ok = true, .value = std::move(outcome.text)};
+  return {.ok = false, .error = std::move(outcome.text)};
+}
+
+CommandResult start(TeamServer& server, const Json& args) {
+  std::uint16_t port = 0;
+  if (const Json* value = argument(args, "port"); value != nullptr && !value->is_null()) {
+    if (!value->is_number_integer() || value->get<std::int64_t>() < 0 ||
+        value->get<std::int64_t>() > 65535) {
+      return {.ok = false,
+              .error = "Impossible d'ouvrir le port Wi-Fi local : port hors de la plage 0 à 65535"};
+    }
+    port = static_cast<std::uint16_t>(value->get<std::int64_t>());
+  }
+  // A snapshot that is not text is treated like one that does not parse: skipped.
+  return from(server.start(port, text_argument(args, "snapshotJson")));
+}
+
+CommandResult publish(TeamServer& server, const Json& args) {
+  const Json* snapshot = argument(args, "snapshotJson");
+  if (snapshot == nullptr || !snapshot->is_string()) {
+    return {.ok = false, .error = "Snapshot JSON invalide : snapshotJson manquant"};
+  }
+  return from(server.publish_snapshot(snapshot->get<std::string>()));
+}
+
+}  // namespace
+
+bool is_team_command(std::string_view name) {
+  for (const std::string_view command : kCommands) {
+    if (command == name) return true;
+  }
+  return false;
+}
+
+CommandResult run_team_command(TeamServer& server, std::string_view name, const Json& args) {
+  if (name == "demarrer_serveur_wifi") return start(server, args);
+  if (name == "arreter_serveur_wifi") {
+    server.stop();
+    return {};
+  }
+  if (name == "etat_serveur_wifi") return {.ok = true, .value = server.status_json()};
+  if (name == "maj_snapshot_wifi") return publish(server, args);
+  if (name == "tirer_mutations_wifi") return {.ok = true, .value = server.pull_json()};
+  if (name == "revoquer_session_wifi") {
+    server.revoke_session(text_argument(args, "token"));
+    return {};
+  }
+  return {.ok = false, .error = "Commande inconnue : " + std::string(name) + "."};
+}
+
+}  // namespace solvane::team_server

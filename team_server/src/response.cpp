@@ -1,0 +1,59 @@
+#include "response.hpp"
+
+namespace solvane::team_server {
+
+std::string_view status_text(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 409:
+      return "Conflict";
+    default:
+      return "Internal Server Error";
+  }
+}
+
+std::string serialize(const Response& response, bool with_body) {
+  std::string out;
+  out.reserve(160 + (with_body ? response.body.size() : 0));
+  out += "HTTP/1.1 ";
+  out += std::to_string(response.status);
+  out += ' ';
+  out += status_text(response.status);
+  out += "\r\nContent-Type: ";
+  out += response.content_type;
+  out += "\r\nContent-Length: ";
+  out += std::to_string(response.body.size());
+  out += "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+  if (with_body) out += response.body;
+  return out;
+}
+
+Response json_response(int status, const Json& body) {
+  return {status, std::string(kJsonType), dump_compact(body)};
+}
+
+Response error_response(int status, std::string_view message) {
+  Json body = Json::object();
+  body["ok"] = false;
+  body["erreur"] = message;
+  return json_response(status, body);
+}
+
+Response text_response(int status, std::string body) {
+  return {status, std::string(kPlainType), std::move(body)};
+}
+
+}  // namespace solvane::team_server

@@ -1,0 +1,51 @@
+#include "routes.hpp"
+
+#include "mutations.hpp"
+#include "sessions.hpp"
+#include "snapshot.hpp"
+
+namespace solvane::team_server {
+namespace {
+
+constexpr std::string_view kInfo = "/api/wifi/info";
+constexpr std::string_view kSalt = "/api/wifi/salt";
+constexpr std::string_view kJoin = "/api/wifi/rejoindre";
+constexpr std::string_view kLogin = "/api/wifi/login";
+constexpr std::string_view kLogout = "/api/wifi/logout";
+constexpr std::string_view kSnapshot = "/api/wifi/snapshot";
+constexpr std::string_view kMutate = "/api/wifi/mutate";
+
+bool is_get_api(std::string_view path) {
+  return path == kInfo || path == kSalt || path == kSnapshot;
+}
+bool is_post_api(std::string_view path) {
+  return path == kJoin || path == kLogin || path == kLogout || path == kMutate;
+}
+
+}  // namespace
+
+Route classify(const Request& request) {
+  if (request.method == "OPTIONS") return Route::kOptions;
+  if (request.method == "GET" && is_get_api(request.path)) return Route::kApi;
+  if (request.method == "POST" && is_post_api(request.path)) return Route::kApi;
+  if (request.method == "GET" || request.method == "HEAD") return Route::kStatic;
+  return Route::kMethodNotAllowed;
+}
+
+Response handle_api(Context& context, const Request& request) {
+  const std::string_view path = request.path;
+  if (path == kInfo) return handle_info(context);
+  if (path == kSalt) return handle_salt(context, request);
+  if (path == kSnapshot) return handle_snapshot(context, request);
+  if (path == kJoin) return handle_join(context, request);
+  if (path == kLogin) return handle_login(context, request);
+  if (path == kLogout) return handle_logout(context, request);
+  if (path == kMutate) return handle_mutate(context, request);
+  return method_not_allowed_response();
+}
+
+Response options_response() { return text_response(204, ""); }
+
+Response method_not_allowed_response() { return text_response(405, "Method Not Allowed"); }
+
+}  // namespace solvane::team_server

@@ -1,0 +1,39 @@
+// Joining, signing in and out, and the check every data request passes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "request.hpp"
+#include "response.hpp"
+#include "team_state.hpp"
+
+namespace solvane::team_server {
+
+inline constexpr std::int64_t kSessionLifetimeMs = 86'400'000;
+inline constexpr std::int64_t kSessionIdleMs = 300'000;
+
+bool session_active(const Session& session, std::int64_t now_ms);
+Json active_sessions_json(const TeamState& state, std::int64_t now_ms);
+// The account as a secondary device may see it: no salt, no hashes.
+Json account_view(const Json& account);
+// Ends the sessions whose account is gone or inactive.
+void end_sessions_without_active_account(TeamState& state);
+// Marks every session holding this (non-empty) token as ended.
+void revoke_token(TeamState& state, std::string_view token);
+
+struct SessionCheck {
+  Session* session = nullptr;  // null when refused
+  Json account;
+  std::string error;
+};
+SessionCheck check_session(Context& context, const std::optional<std::string>& bearer);
+
+Response handle_info(const Context& context);
+Response handle_salt(const Context& context, const Request& request);
+Response handle_join(Context& context, const Request& request);
+Response handle_login(Context& context, const Request& request);
+Response handle_logout(Context& context, const Request& request);
+
+}  // namespace solvane::team_server

@@ -1,0 +1,101 @@
+#include "snapshot.hpp"
+
+#include "sessions.hpp"
+
+namespace solvane::team_server {
+namespace {
+
+bool has_id(const Json& record, const Json& id) {
+  const Json* member = find_member(record, "id");
+  return member != nullptr && *member == id;
+}
+
+}  // namespace
+
+Json& table_list(Json& tables, const std::string& table) {
+  if (!tables.is_object()) tables = Json::object();
+  Json& list = tables[table];
+  if (!list.is_array()) list = Json::array();
+  return list;
+}
+
+void replay_change(Json& tables, const Json& change) {
+  const std::string table = string_field(change, "table");
+  const std::string type = string_field(change, "type");
+  if (table.empty()) return;
+  if (type == "upsert") {
+    const Json* record = find_member(change, "record");
+    if (record == nullptr || !record->is_object()) return;
+    const Json* id = find_member(*record, "id");
+    if (id == nullptr) return;
+    Json& list = table_list(tables, table);
+    for (Json& member : list) {
+      if (has_id(member, *id)) {
+        member = *record;
+        return;
+      }
+    }
+    list.push_back(*record);
+  } else if (type == "delete") {
+    const Json* id = find_member(change, "id");
+    if (id == nullptr) return;
+    Json& list = table_list(tables, table);
+    Json kept = Json::array();
+    for (Json& member : list) {
+      if (!has_id(member, *id)) kept.push_back(std::move(member));
+    }
+    list = std::move(kept);
+  }
+}
+
+void apply_snapshot(TeamState& state, const Json& snapshot) {
+  if (const Json* v = find_member(snapshot, "app_nom"); v && v->is_string()) state.app_nom = *v;
+  if (const Json* v = find_member(snapshot, "app_version"); v && v->is_string()) {
+    state.app_version = *v;
+  }
+  if (const Json* v = find_member(snapshot, "identifiant_paquet"); v && v->is_string()) {
+    state.identifiant_paquet = *v;
+  }
+  if (const Json* v = find_member(snapshot, "structure"); v && v->is_object()) {
+    state.structure = *v;
+  }
+  if (const Json* v = find_member(snapshot, "comptes");
+      v && v->is_array() && !state.accounts_changed) {
+    state.comptes = *v;
+    end_sessions_without_active_account(state);
+  }
+  if (const Json* v = find_member(snapshot, "invitations");
+      v && v->is_array() && !state.invitations_changed) {
+    state.invitations = *v;
+  }
+  if (const Json* v = find_member(snapshot, "tables"); v && v->is_object()) {
+    Json tables = *v;
+    for (const Json& change : state.mutation_queue) replay_change(tables, change);
+    state.tables = std::move(tables);
+  }
+  if (const Json* v = find_member(snapshot, "tombstones"); v && v->is_array()) {
+    state.tombstones = *v;
+  }
+  ++state.revision;
+}
+
+Response handle_snapshot(Context& context, const Request& request) {
+  const SessionCheck check = check_session(context, request.bearer);
+  if (check.session == nullptr) return error_response(401, check.error);
+  const TeamState& state = context.state;
+  // Written piece by piece: the tables are the bulk and need no copy.
+  std::string body = R"({"ok":true,"revision":)";
+  body += std::to_string(state.revision);
+  body += R"(,"structure":)";
+  body += dump_compact(state.structure);
+  body += R"(,"compte":)";
+  body += dump_compact(account_view(check.account));
+  body += R"(,"tables":)";
+  body += dump_compact(state.tables);
+  body += R"(,"tombstones":)";
+  body += dump_compact(state.tombstones);
+  body += '}';
+  return {200, std::string(kJsonType), std::move(body)};
+}
+
+}  // namespace solvane::team_server

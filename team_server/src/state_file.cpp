@@ -1,0 +1,138 @@
+#include "state_file.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "private_file.hpp"
+#include "snapshot.hpp"
+
+namespace solvane::team_server {
+namespace {
+
+constexpr std::string_view kDefaultPackage = "com.veldor.app";
+constexpr std::string_view kQueueKey = "mutations_en_attente";
+
+bool kept_char(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+         c == '_' || c == '-' || c == '.';
+}
+
+std::optional<Session> session_from_json(const Json& value, std::int64_t now_ms) {
+  if (!value.is_object() || is_true(value, "revoquee")) return std::nullopt;
+  const std::optional<std::int64_t> expires = integer_field(value, "expire_le_ms");
+  if (!expires || *expires <= now_ms) return std::nullopt;
+  Session session;
+  session.token = string_field(value, "token");
+  session.compte_id = string_field(value, "compte_id");
+  session.identifiant = string_field(value, "identifiant");
+  session.nom_complet = string_field(value, "nom_complet");
+  session.role = string_field(value, "role");
+  session.device_label = string_field(value, "device_label");
+  session.cree_le_ms = integer_field(value, "cree_le_ms").value_or(0);
+  // Without a last activity the session counts as idle since 1970.
+  session.derniere_activite_ms = integer_field(value, "derniere_activite_ms").value_or(0);
+  session.expire_le_ms = *expires;
+  return session;
+}
+
+}  // namespace
+
+std::string clean_name(std::string_view name, std::string_view fallback) {
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 0x80) {
+      out += kept_char(c) ? static_cast<char>(c) : '_';
+      continue;
+    }
+    // One "_" per character, whatever its encoded length.
+    out += '_';
+    while (i + 1 < name.size() && (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) ++i;
+  }
+  const std::size_t first = out.find_first_not_of(" \t\r\n\f\v");
+  const std::size_t last = out.find_last_not_of(" \t\r\n\f\v");
+  out = first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+  const std::size_t start = out.find_first_not_of('.');
+  const std::size_t end = out.find_last_not_of('.');
+  out = start == std::string::npos ? std::string() : out.substr(start, end - start + 1);
+  if (out.empty() || out.find("..") != std::string::npos) return std::string(fallback);
+  return out;
+}
+
+std::optional<std::filesystem::path> state_file_path(
+    const std::optional<std::filesystem::path>& app_data_dir, std::string_view package_id) {
+  if (!app_data_dir || app_data_dir->empty()) return std::nullopt;
+  return *app_data_dir / "VELDOR" / clean_name(package_id, kDefaultPackage) / "wifi_state.json";
+}
+
+Json state_file_content(const TeamState& state) {
+  Json content = Json::object();
+  Json sessions = Json::array();
+  for (const Session& session : state.sessions) sessions.push_back(to_json(session));
+  content["sessions"] = std::move(sessions);
+  Json applied = Json::array();
+  for (const std::string& op_uuid : state.applied_op_uuids) applied.push_back(op_uuid);
+  content["applied_op_uuids"] = std::move(applied);
+  content["revision"] = state.revision;
+  Json queue = Json::array();
+  for (const Json& change : state.mutation_queue) queue.push_back(change);
+  content[kQueueKey] = std::move(queue);
+  return content;
+}
+
+void merge_state_file(TeamState& state, const Json& content, std::int64_t now_ms) {
+  if (!content.is_object()) return;
+  if (const Json* sessions = find_member(content, "sessions"); sessions && sessions->is_array()) {
+    state.sessions.clear();
+    for (const Json& value : *sessions) {
+      if (auto session = session_from_json(value, now_ms)) state.sessions.push_back(*session);
+    }
+  }
+  if (const Json* applied = find_member(content, "applied_op_uuids");
+      applied && applied->is_array()) {
+    state.applied_op_uuids.clear();
+    for (const Json& value : *applied) {
+      if (value.is_string()) state.applied_op_uuids.push_back(value.get<std::string>());
+    }
+  }
+  if (const Json* revision = find_member(content, "revision"); revision && revision->is_number()) {
+    const std::int64_t saved = integer_value(*revision).value_or(0);
+    if (saved > 0 && static_cast<std::uint64_t>(saved) > state.revision) {
+      state.revision = static_cast<std::uint64_t>(saved);
+    }
+  }
+  const Json* queue = find_member(content, kQueueKey);
+  if (queue != nullptr && queue->is_array() && state.mutation_queue.empty()) {
+    for (const Json& change : *queue) {
+      if (!change.is_object()) continue;
+      // The published tables predate these changes: lay them over again.
+      replay_change(state.tables, change);
+      state.mutation_queue.push_back(change);
+    }
+  }
+}
+
+void load_state_file(TeamState& state, const std::optional<std::filesystem::path>& app_data_dir,
+                     std::int64_t now_ms) {
+  const std::optional<std::filesystem::path> path =
+      state_file_path(app_data_dir, state.identifiant_paquet);
+  if (!path || state.merged_state_files.contains(*path)) return;
+  state.merged_state_files.insert(*path);
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return;
+  std::ostringstream text;
+  text << in.rdbuf();
+  const Json content = parse_or_discarded(text.str());
+  if (content.is_discarded()) return;
+  merge_state_file(state, content, now_ms);
+}
+
+void save_state(const Context& context) {
+  const std::optional<std::filesystem::path> path =
+      state_file_path(context.app_data_dir, context.state.identifiant_paquet);
+  if (!path) return;
+  write_private_file_atomically(*path, dump_compact(state_file_content(context.state)));
+}
+
+}  // namespace solvane::team_server

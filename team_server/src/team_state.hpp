@@ -1,0 +1,68 @@
+// Everything the team server knows, guarded by one lock held by every API
+// request and every host command for their whole work.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "json.hpp"
+#include "solvane/team_server/server.hpp"
+
+namespace solvane::team_server {
+
+inline constexpr std::uint16_t kDefaultPort = 47820;
+
+struct Session {
+  std::string token;
+  std::string compte_id;
+  std::string identifiant;
+  std::string nom_complet;
+  std::string role;
+  std::string device_label;
+  std::int64_t cree_le_ms = 0;
+  std::int64_t derniere_activite_ms = 0;
+  std::int64_t expire_le_ms = 0;
+  bool revoquee = false;
+};
+
+Json to_json(const Session& session);
+
+struct TeamState {
+  std::string app_nom = "VELDOR";
+  std::string app_version = "1.2.0";
+  std::string identifiant_paquet = "com.veldor.app";
+  Json structure;  // null until a snapshot brings one
+  Json comptes = Json::array();
+  Json invitations = Json::array();
+  Json tables = Json::object();
+  Json tombstones = Json::array();
+  std::vector<Session> sessions;
+  std::deque<Json> mutation_queue;  // accepted, not yet pulled, oldest first
+  std::deque<std::string> applied_op_uuids;
+  std::uint64_t revision = 0;
+  bool accounts_changed = false;
+  bool invitations_changed = false;
+  bool running = false;
+  std::string ip = "127.0.0.1";
+  std::uint16_t port = kDefaultPort;
+  // State files already merged: afterwards memory is newer than the file.
+  std::set<std::filesystem::path> merged_state_files;
+};
+
+// What a request handler or host command works with, under the lock.
+struct Context {
+  TeamState& state;
+  const RandomSource& random;
+  const std::optional<std::filesystem::path>& app_data_dir;
+  std::int64_t now_ms;
+};
+
+// Writes the state file (failures are ignored: memory stays authoritative).
+void save_state(const Context& context);
+
+}  // namespace solvane::team_server

@@ -1,0 +1,71 @@
+// The sockets under the server: the listener and its port choice, the local
+// address, and one connection's bytes. The only file that speaks to the
+// operating system's socket interface is its implementation.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "request.hpp"
+
+namespace solvane::team_server {
+
+class Socket {
+ public:
+  Socket() = default;
+  explicit Socket(int fd) : fd_(fd) {}
+  Socket(Socket&& other) noexcept : fd_(other.release()) {}
+  Socket& operator=(Socket&& other) noexcept;
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  ~Socket();
+
+  [[nodiscard]] int fd() const { return fd_; }
+  [[nodiscard]] bool valid() const { return fd_ >= 0; }
+  int release();
+
+ private:
+  int fd_ = -1;
+};
+
+// The requested port (47820 for 0) and the following ones, ten at most and
+// all below 65535.
+std::vector<std::uint16_t> candidate_ports(std::uint16_t requested);
+
+struct ListenOutcome {
+  Socket socket;  // listening on 0.0.0.0, non-blocking
+  std::uint16_t port = 0;
+  std::string error;  // French, empty on success
+};
+ListenOutcome open_listener(std::uint16_t requested);
+
+// The IPv4 address other devices reach this one at: the source address the
+// system would use toward each probe ("a.b.c.d:port"), skipping loopback,
+// 0.0.0.0 and link-local ones; "127.0.0.1" when none answers.
+std::string choose_local_address(const std::vector<std::string>& probes);
+
+enum class AcceptStatus { kAccepted, kNoneWaiting, kFailed };
+AcceptStatus accept_connection(const Socket& listener, Socket& connection);
+// Returns when a connection is waiting or after `timeout`.
+void wait_for_connection(const Socket& listener, std::chrono::milliseconds timeout);
+
+// Blocking mode and the read and write time-outs; false when they cannot be set.
+bool prepare_connection(const Socket& connection);
+// Failures are ignored: the connection is closed in every case.
+void send_all(const Socket& connection, std::string_view bytes);
+// Ends the answer, lets the peer read it, then closes.
+void close_connection(Socket& connection);
+
+class SocketSource final : public ByteSource {
+ public:
+  explicit SocketSource(const Socket& socket) : socket_(socket) {}
+  std::ptrdiff_t read(char* into, std::size_t size) override;
+
+ private:
+  const Socket& socket_;
+};
+
+}  // namespace solvane::team_server

@@ -1,0 +1,221 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "transport.hpp"
+
+namespace solvane::team_server {
+namespace {
+
+constexpr std::uint16_t kDefaultPort = 47820;
+constexpr unsigned kPortsTried = 10;
+constexpr std::uint32_t kPortCeiling = 65535;
+constexpr int kConnectionTimeoutSeconds = 5;
+// After the answer, how long unread request bytes are drained so that closing
+// does not reset the connection before the peer has read the answer.
+constexpr int kDrainTimeoutMs = 200;
+constexpr std::size_t kDrainLimit = 65536;
+
+std::string os_error(int error) { return std::strerror(error); }
+
+bool set_timeout(int fd, int option, int seconds) {
+  timeval tv{};
+  tv.tv_sec = seconds;
+  return ::setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv) == 0;
+}
+
+// Socket bound to 0.0.0.0:port and listening, or the OS error.
+Socket try_listen(std::uint16_t port, int& error) {
+  Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!socket.valid()) {
+    error = errno;
+    return {};
+  }
+  // A restart on the same port must not wait for the last run's closed connections.
+  const int on = 1;
+  ::setsockopt(socket.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_port = htons(port);
+  if (::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(socket.fd(), SOMAXCONN) != 0) {
+    error = errno;
+    return {};
+  }
+  return socket;
+}
+
+bool parse_probe(std::string_view probe, sockaddr_in& address) {
+  const std::size_t colon = probe.rfind(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string host(probe.substr(0, colon));
+  int port = 0;
+  for (const char c : probe.substr(colon + 1)) {
+    if (c < '0' || c > '9' || port > 65535) return false;
+    port = port * 10 + (c - '0');
+  }
+  if (port > 65535) return false;
+  address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  return ::inet_pton(AF_INET, host.c_str(), &address.sin_addr) == 1;
+}
+
+bool usable_address(const sockaddr_in& address) {
+  const std::uint32_t ip = ntohl(address.sin_addr.s_addr);
+  const unsigned first = ip >> 24;
+  const unsigned second = (ip >> 16) & 0xFF;
+  return first != 127 && ip != 0 && !(first == 169 && second == 254);
+}
+
+}  // namespace
+
+Socket& Socket::operator=(Socket&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+Socket::~Socket() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int Socket::release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+std::vector<std::uint16_t> candidate_ports(std::uint16_t requested) {
+  const std::uint32_t first = requested == 0 ? kDefaultPort : requested;
+  std::vector<std::uint16_t> ports;
+  for (std::uint32_t port = first; port < first + kPortsTried && port < kPortCeiling; ++port) {
+    ports.push_back(static_cast<std::uint16_t>(port));
+  }
+  return ports;
+}
+
+ListenOutcome open_listener(std::uint16_t requested) {
+  ListenOutcome outcome;
+  int error = 0;
+  for (const std::uint16_t port : candidate_ports(requested)) {
+    outcome.socket = try_listen(port, error);
+    if (outcome.socket.valid()) break;
+  }
+  if (!outcome.socket.valid()) outcome.socket = try_listen(0, error);
+  if (!outcome.socket.valid()) {
+    outcome.error = "Impossible d'ouvrir le port Wi-Fi local : " + os_error(error);
+    return outcome;
+  }
+  sockaddr_in bound{};
+  socklen_t length = sizeof bound;
+  if (::getsockname(outcome.socket.fd(), reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+    outcome.error = "Adresse locale indisponible : " + os_error(errno);
+    outcome.socket = Socket();
+    return outcome;
+  }
+  outcome.port = ntohs(bound.sin_port);
+  const int flags = ::fcntl(outcome.socket.fd(), F_GETFL, 0);
+  if (flags < 0 || ::fcntl(outcome.socket.fd(), F_SETFL, flags | O_NONBLOCK) != 0) {
+    outcome.error = "Configuration socket impossible : " + os_error(errno);
+    outcome.socket = Socket();
+  }
+  return outcome;
+}
+
+std::string choose_local_address(const std::vector<std::string>& probes) {
+  for (const std::string& probe : probes) {
+    sockaddr_in target{};
+    if (!parse_probe(probe, target)) continue;
+    Socket socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!socket.valid()) continue;
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    if (::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) continue;
+    // A UDP connect sends nothing; it only picks the route and source address.
+    if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
+      continue;
+    }
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (::getsockname(socket.fd(), reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+        local.sin_family != AF_INET || !usable_address(local)) {
+      continue;
+    }
+    std::array<char, INET_ADDRSTRLEN> text{};
+    if (::inet_ntop(AF_INET, &local.sin_addr, text.data(), text.size()) == nullptr) continue;
+    return text.data();
+  }
+  return "127.0.0.1";
+}
+
+AcceptStatus accept_connection(const Socket& listener, Socket& connection) {
+  const int fd = ::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd >= 0) {
+    connection = Socket(fd);
+    return AcceptStatus::kAccepted;
+  }
+  return errno == EAGAIN || errno == EWOULDBLOCK ? AcceptStatus::kNoneWaiting
+                                                 : AcceptStatus::kFailed;
+}
+
+void wait_for_connection(const Socket& listener, std::chrono::milliseconds timeout) {
+  pollfd entry{listener.fd(), POLLIN, 0};
+  ::poll(&entry, 1, static_cast<int>(timeout.count()));
+}
+
+bool prepare_connection(const Socket& connection) {
+  const int flags = ::fcntl(connection.fd(), F_GETFL, 0);
+  if (flags < 0 || ::fcntl(connection.fd(), F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+  return set_timeout(connection.fd(), SO_RCVTIMEO, kConnectionTimeoutSeconds) &&
+         set_timeout(connection.fd(), SO_SNDTIMEO, kConnectionTimeoutSeconds);
+}
+
+void send_all(const Socket& connection, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::send(connection.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void close_connection(Socket& connection) {
+  if (::shutdown(connection.fd(), SHUT_WR) == 0) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainTimeoutMs);
+    std::array<char, 4096> sink{};
+    std::size_t drained = 0;
+    while (drained < kDrainLimit) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd entry{connection.fd(), POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
+      const ssize_t n = ::recv(connection.fd(), sink.data(), sink.size(), MSG_DONTWAIT);
+      if (n <= 0) break;
+      drained += static_cast<std::size_t>(n);
+    }
+  }
+  connection = Socket();
+}
+
+std::ptrdiff_t SocketSource::read(char* into, std::size_t size) {
+  while (true) {
+    const ssize_t n = ::recv(socket_.fd(), into, size, 0);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+}  // namespace solvane::team_server
