@@ -1,0 +1,50 @@
+// Page model of the module workspace: list tools, form and dialogs.
+import type { Locator, Page } from 'playwright-core';
+
+export class WorkspacePage {
+  constructor(readonly page: Page) {}
+
+  search(module: string): Locator {
+    return this.page.getByLabel(`Rechercher dans ${module}`, { exact: true });
+  }
+
+  statusFilter(): Locator {
+    return this.page.getByLabel('Filtrer par statut', { exact: true });
+  }
+
+  add(objet: string): Locator {
+    return this.page.getByRole('button', { name: `Ajouter ${objet}`, exact: true });
+  }
+
+  field(label: string): Locator {
+    return this.page.locator('.ws-field').filter({ has: this.page.locator('label', { hasText: label }) }).locator('input, select, textarea').first();
+  }
+
+  fieldError(label: string): Locator {
+    return this.page.locator('.ws-field').filter({ has: this.page.locator('label', { hasText: label }) }).locator('.ws-error');
+  }
+
+  submit(): Locator {
+    return this.page.locator('.ws-form button[type="submit"]');
+  }
+
+  info(): Locator {
+    return this.page.locator('.ws-info');
+  }
+
+  rows(): Locator {
+    return this.page.locator('.ws-table tbody tr');
+  }
+
+  countLine(): Promise<string | null> {
+    return this.page.locator('.module-page .page-subtitle').textContent();
+  }
+
+  dialog(name: string): Locator {
+    return this.page.getByRole('dialog', { name });
+  }
+
+  async columnTexts(index: number): Promise<string[]> {
+    return this.page.locator(`.ws-table tbody tr td:nth-child(${index})`).allTextContents();
+  }
+}

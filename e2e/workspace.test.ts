@@ -1,0 +1,190 @@
+// The module workspace in Chromium: the president's everyday paths.
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { DashboardPage } from './pages/dashboard';
+import { ModulePage } from './pages/module';
+import { WorkspacePage } from './pages/module_workspace';
+import { SetupPage } from './pages/setup';
+import { launchBrowser, openWatchedPage, type WatchedPage } from './support/browser';
+import { serveStatic, type StaticServer } from './support/server';
+
+const DIST = fileURLToPath(new URL('../front/dist/', import.meta.url));
+const RESULTS = fileURLToPath(new URL('./results/', import.meta.url));
+const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
+const OBJET = 'Cotisation ou dépense';
+
+let server: StaticServer;
+let browser: Browser;
+let watched: WatchedPage;
+let page: Page;
+let ws: WorkspacePage;
+
+beforeAll(async () => {
+  if (!existsSync(`${DIST}index.html`)) throw new Error(`front/dist introuvable : lancez « npm run build » (${DIST})`);
+  mkdirSync(RESULTS, { recursive: true });
+  server = await serveStatic(DIST);
+  browser = await launchBrowser();
+  watched = await openWatchedPage(browser, { viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+  page = watched.page;
+  ws = new WorkspacePage(page);
+  const setup = await SetupPage.open(page, server.url);
+  await setup.createOwner({ identifiant: 'Mireille', pin: '123456', organisation: 'ASQ Moukondo' });
+  await DashboardPage.waitFor(page);
+  await new DashboardPage(page).openModule(CAISSE);
+  await ModulePage.waitFor(page, CAISSE);
+});
+
+afterAll(async () => {
+  await watched?.close();
+  await browser?.close();
+  await server?.close();
+});
+
+async function create(values: { tiers: string; date: string; attendu: string; verse: string; statut?: string }) {
+  await ws.add(OBJET).click();
+  await ws.field('Ménage').fill(values.tiers);
+  await ws.field('Date').fill(values.date);
+  await ws.field('Objet').selectOption({ index: 1 });
+  await ws.field('Mode').selectOption({ index: 1 });
+  await ws.field('appelé').fill(values.attendu);
+  await ws.field('encaiss').fill(values.verse);
+  await ws.field('Statut').selectOption(values.statut ?? 'Versement partiel');
+  await ws.submit().click();
+  await ws.info().filter({ hasText: 'Enregistrement créé avec succès.' }).waitFor();
+  await ws.search(CAISSE).waitFor();
+}
+
+describe.sequential('module workspace', () => {
+  it('refuses a negative amount and 31/02/2026, and never shows a negative remainder', async () => {
+    await ws.add(OBJET).click();
+    await ws.field('Ménage').fill('Famille Ménage');
+    await ws.field('appelé').fill('1000');
+    await ws.field('encaiss').fill('4000');
+    await expect(ws.field('Reste').inputValue()).resolves.toMatch(/^0/);
+    await ws.field('encaiss').fill('-500');
+    await ws.field('Date').fill('31/02/2026');
+    await ws.field('Date').blur();
+    await ws.submit().click();
+    await expect(ws.fieldError('encaiss').textContent()).resolves.toBe('Le champ « Somme encaissée/payée » ne peut pas être négatif.');
+    await expect(ws.fieldError('Date').textContent()).resolves.toMatch(/.+/);
+    await expect(ws.info().count()).resolves.toBe(0);
+  });
+
+  it('masks pasted dates and picks a day in the calendar', async () => {
+    await ws.field('Date').fill('2026-03-07');
+    await expect(ws.field('Date').inputValue()).resolves.toBe('07/03/2026');
+    await page.getByRole('button', { name: "Ouvrir le calendrier pour Date opération" }).click();
+    const calendar = page.getByRole('dialog', { name: 'Calendrier Date opération' });
+    await expect(calendar.getByLabel('Mois').inputValue()).resolves.toBe('2');
+    await calendar.getByRole('button', { name: '12', exact: true }).click();
+    await expect(ws.field('Date').inputValue()).resolves.toBe('12/03/2026');
+    await expect(calendar.count()).resolves.toBe(0);
+  });
+
+  it('restores the draft after "Abandonner"', async () => {
+    await page.locator('.ws-form').getByRole('button', { name: 'Annuler', exact: true }).click();
+    await ws.dialog('Modifications non enregistrées').getByRole('button', { name: 'Abandonner' }).click();
+    await ws.search(CAISSE).waitFor();
+    await ws.add(OBJET).click();
+    await expect(ws.field('Ménage').inputValue()).resolves.toBe('Famille Ménage');
+    await page.locator('.ws-form').getByRole('button', { name: 'Annuler', exact: true }).click();
+    await ws.search(CAISSE).waitFor();
+  });
+
+  it('creates records, searches without accents and sorts dates as dates', async () => {
+    await create({ tiers: 'Famille Ménage', date: '15/02/2026', attendu: '5000', verse: '2000' });
+    await create({ tiers: 'Boutique Kimpa', date: '05/11/2026', attendu: '3000', verse: '3000', statut: 'À jour (Quittance émise)' });
+    await expect(ws.rows().count()).resolves.toBe(2);
+    await ws.search(CAISSE).fill('menage');
+    await expect(ws.rows().count()).resolves.toBe(1);
+    await ws.search(CAISSE).fill('');
+    await page.locator('.ws-table thead').getByRole('button', { name: /^Date opération/ }).click();
+    const dates = await ws.columnTexts(3);
+    expect(dates).toEqual(['15/02/2026', '05/11/2026']);
+  });
+
+  it('follows the status filter in the count line and the key figures', async () => {
+    const before = await new ModulePage(page).figures();
+    await ws.statusFilter().selectOption('Versement partiel');
+    await expect(ws.countLine()).resolves.toBe('1 élément');
+    const after = await new ModulePage(page).figures();
+    expect(after).not.toEqual(before);
+    await ws.statusFilter().selectOption('TOUS');
+    await expect(ws.countLine()).resolves.toBe('2 éléments');
+  });
+
+  it('edits a record: the version rises and the creation time stays', async () => {
+    await ws.rows().filter({ hasText: 'Boutique Kimpa' }).getByRole('button', { name: 'Modifier' }).click();
+    await ws.field('Ménage').fill('Boutique Kimpa Sud');
+    await ws.submit().click();
+    await ws.info().filter({ hasText: 'Modifications enregistrées.' }).waitFor();
+    await ws.rows().filter({ hasText: 'Boutique Kimpa Sud' }).getByRole('button', { name: 'Ouvrir' }).click();
+    await page.getByText('Version 2', { exact: true }).waitFor();
+    await page.getByRole('button', { name: 'Retour', exact: true }).first().click();
+    await ws.search(CAISSE).waitFor();
+  });
+
+  it('exports CSV and imports it back, doubling the records', async () => {
+    const download = page.waitForEvent('download');
+    await page.getByRole('button', { name: 'CSV', exact: true }).click();
+    const file = await download;
+    const path = `${RESULTS}workspace-export.csv`;
+    await file.saveAs(path);
+    await ws.info().filter({ hasText: '2 ligne(s) CSV exportée(s).' }).waitFor();
+    await page.locator('input[type="file"]').setInputFiles(path);
+    await ws.info().filter({ hasText: '2 ligne(s) importée(s) depuis le fichier CSV.' }).waitFor();
+    await expect(ws.countLine()).resolves.toBe('4 éléments');
+    expect(readFileSync(path, 'utf8').charCodeAt(0)).toBe(0xfeff);
+  });
+
+  it('imports a spreadsheet file with commas', async () => {
+    const path = `${RESULTS}workspace-virgules.csv`;
+    writeFileSync(path, 'N° reçu / pièce,Ménage parcelle ou tiers,parcelle_ou_tiers,montant_attendu\nCOT-1,,Tiers Virgule,"1 500"\n');
+    await page.locator('input[type="file"]').setInputFiles(path);
+    await ws.info().filter({ hasText: '1 ligne(s) importée(s) depuis le fichier CSV.' }).waitFor();
+    await expect(ws.countLine()).resolves.toBe('5 éléments');
+  });
+
+  it('deletes after confirmation, with a journal entry', async () => {
+    await ws.rows().filter({ hasText: 'Tiers Virgule' }).getByRole('checkbox').check();
+    await page.getByRole('button', { name: 'Supprimer (1)' }).click();
+    const dialog = ws.dialog('Confirmer la suppression');
+    await expect(dialog.textContent()).resolves.toContain('1 élément(s) sélectionné(s)');
+    await dialog.getByRole('button', { name: 'Confirmer la suppression' }).click();
+    await ws.info().filter({ hasText: '1 élément(s) supprimé(s) définitivement.' }).waitFor();
+    await expect(ws.countLine()).resolves.toBe('4 éléments');
+  });
+
+  it('remembers the search when the module is opened again', async () => {
+    await ws.search(CAISSE).fill('Kimpa');
+    await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Accueil' }).click();
+    await DashboardPage.waitFor(page);
+    await new DashboardPage(page).openModule(CAISSE);
+    await ModulePage.waitFor(page, CAISSE);
+    await expect(ws.search(CAISSE).inputValue()).resolves.toBe('Kimpa');
+    await ws.search(CAISSE).fill('');
+  });
+
+  it('deletes the record shown in the detail card and returns to the list', async () => {
+    await ws.rows().first().getByRole('button', { name: 'Ouvrir' }).click();
+    await page.locator('.ws-detail').getByRole('button', { name: 'Supprimer' }).click();
+    const dialog = ws.dialog('Confirmer la suppression');
+    await expect(dialog.textContent()).resolves.toContain('cette fiche (Cotisation ou dépense)');
+    await dialog.getByRole('button', { name: 'Confirmer la suppression' }).click();
+    await ws.info().filter({ hasText: '1 élément(s) supprimé(s) définitivement.' }).waitFor();
+    await ws.search(CAISSE).waitFor();
+    await expect(ws.countLine()).resolves.toBe('3 éléments');
+  });
+
+  it('shows the phone list with its totals below 640 px', async () => {
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.locator('.ws-table--phone').waitFor();
+    await expect(page.locator('.ws-totals td').first().textContent()).resolves.toBe('Total (3)');
+    await page.screenshot({ path: `${RESULTS}workspace-liste-390.png`, fullPage: true });
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.locator('.ws-table-wrap').waitFor();
+    await page.screenshot({ path: `${RESULTS}workspace-liste-1280.png`, fullPage: true });
+  });
+});

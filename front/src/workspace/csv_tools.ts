@@ -1,0 +1,33 @@
+// CSV export of the listed records and import of a picked file, one save per row.
+import type { RecordValues } from '../core';
+import { save_text_file } from './file_output';
+import { csv_export, csv_export_message, csv_import, csv_import_message } from './rules';
+import { CSV_UNREADABLE } from './texts';
+
+export async function export_csv(moduleId: string, listed: readonly RecordValues[], today: string): Promise<string> {
+  const file = csv_export(moduleId, listed, today);
+  const outcome = await save_text_file(file.nomFichier, file.typeMime, file.contenu);
+  return csv_export_message(file.lignes, outcome.message, outcome.ok);
+}
+
+export async function import_csv(
+  moduleId: string,
+  file: File,
+  today: string,
+  save: (values: RecordValues) => Promise<unknown>,
+): Promise<string> {
+  let saved = 0;
+  try {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const parsed = csv_import(moduleId, bytes, Date.now(), today);
+    if (parsed.erreur !== undefined) return parsed.erreur;
+    for (const values of parsed.enregistrements) {
+      await save(values);
+      saved++;
+    }
+  } catch (cause: unknown) {
+    console.error(cause);
+    return CSV_UNREADABLE;
+  }
+  return csv_import_message(saved);
+}

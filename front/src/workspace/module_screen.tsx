@@ -1,0 +1,388 @@
+// The workspace of one module: list, detail card and form, with their dialogs.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { initial_values, type RecordValues } from '../core';
+import { delete_records, list_records, save_record, type StoredRecord } from '../store/records';
+import { Icon } from '../shell/icon';
+import { useShell, useUnsavedChanges } from '../shell/shell_context';
+import { MODULE_KPIS_NAME } from '../shell/texts';
+import { import_csv, export_csv } from './csv_tools';
+import { DeleteDialog } from './delete_dialog';
+import { DetailView } from './detail_view';
+import { computed, draft_key, read_draft, remove_draft, with_draft, write_draft } from './form_logic';
+import { FormGuard } from './form_guard';
+import { ALL, filter_records, newest_first, next_sort, remember, remembered, sort_records, status_field, type ListQuery } from './list_logic';
+import { ListBody } from './list_table';
+import { list_view } from './rules';
+import { ActionSheet } from './action_sheet';
+import { form_errors, RecordForm } from './record_form';
+import { Tools } from './list_tools';
+import * as T from './texts';
+import { open_whatsapp } from '../host';
+import { whatsapp_summary } from './whatsapp_summary';
+
+type View = 'liste' | 'fiche' | 'formulaire';
+interface Pending { ids: string[]; wording: string }
+interface FormState { values: RecordValues; id: string | null; errors: Record<string, string>; dirty: boolean }
+
+function today(): string {
+  const d = new Date();
+  const two = (n: number) => String(n).padStart(2, '0');
+  return `${two(d.getDate())}/${two(d.getMonth() + 1)}/${d.getFullYear()}`;
+}
+
+export function ModuleScreen({ moduleId }: { moduleId: string }) {
+  const shell = useShell();
+  const module = shell.modules.find((m) => m.id === moduleId) ?? shell.modules[0];
+  if (module === undefined) return null;
+  return <Workspace key={`${module.id}-${shell.training}`} moduleId={module.id} />;
+}
+
+function Workspace({ moduleId }: { moduleId: string }) {
+  const shell = useShell();
+  const module = shell.modules.find((m) => m.id === moduleId) ?? shell.modules[0]!;
+  const { peutEcrire: canWrite, peutSupprimer: canDelete } = shell.perms;
+  const currency = shell.structure.devise;
+  const [records, setRecords] = useState<StoredRecord[] | null>(null);
+  const [failed, setFailed] = useState(false);
+  const [view, setView] = useState<View>('liste');
+  const [query, setQuery] = useState<ListQuery>(() => remembered(module));
+  const [selection, setSelection] = useState<ReadonlySet<string>>(new Set());
+  const [current, setCurrent] = useState<StoredRecord | null>(null);
+  const [info, setInfo] = useState('');
+  const [pending, setPending] = useState<Pending | null>(null);
+  const [sheet, setSheet] = useState<string | null>(null);
+  const [tools, setTools] = useState(false);
+  const [form, setForm] = useState<FormState | null>(null);
+  const [guard, setGuard] = useState(false);
+  const [busy, setBusy] = useState(false);
+  const scrollY = useRef(remembered(module).scrollY);
+  const draftKey = draft_key(module.id, shell.training);
+
+  const reload = useCallback(async () => {
+    try {
+      const rows = await list_records(module.table, { training: shell.training });
+      setRecords(newest_first(rows));
+    } catch (cause: unknown) {
+      console.error(cause);
+      setFailed(true);
+    }
+  }, [module.table, shell.training]);
+
+  useEffect(() => {
+    void reload();
+  }, [reload]);
+
+  // Coming back to a module in the same launch puts the list where it was.
+  const restored = useRef(false);
+  useEffect(() => {
+    if (records === null || restored.current) return;
+    restored.current = true;
+    if (scrollY.current > 0) window.scrollTo({ top: scrollY.current, behavior: 'instant' });
+  }, [records]);
+
+  useEffect(() => {
+    remember(module.id, { ...query, scrollY: scrollY.current });
+  }, [module.id, query]);
+
+  const listed = useMemo(
+    () => (records === null ? [] : sort_records(module, filter_records(module, records, query), query)),
+    [module, records, query],
+  );
+  const rows = useMemo(
+    () => list_view(module.id, listed, { currency, canWrite, phone: shell.phone }),
+    [module.id, listed, currency, canWrite, shell.phone],
+  );
+
+  useUnsavedChanges(view === 'formulaire' && form?.dirty === true);
+
+  const toList = useCallback(() => {
+    setView('liste');
+    setForm(null);
+    setGuard(false);
+    requestAnimationFrame(() => window.scrollTo({ top: scrollY.current, behavior: 'instant' }));
+  }, []);
+
+  const leaveList = () => {
+    scrollY.current = window.scrollY;
+    remember(module.id, { ...query, scrollY: scrollY.current });
+  };
+
+  const openDetail = (id: string) => {
+    const r = records?.find((x) => x.id === id);
+    if (r === undefined) return;
+    leaveList();
+    setSheet(null);
+    setCurrent(r);
+    setView('fiche');
+  };
+
+  const openCreate = () => {
+    if (!canWrite) return setInfo(T.DENY_CREATE);
+    leaveList();
+    const initial = initial_values(module.id, Date.now(), today());
+    setForm({ values: with_draft(initial, read_draft(draftKey)), id: null, errors: {}, dirty: false });
+    setView('formulaire');
+  };
+
+  const openEdit = (id: string) => {
+    if (!canWrite) return setInfo(T.DENY_EDIT);
+    const r = records?.find((x) => x.id === id);
+    if (r === undefined) return;
+    if (view === 'liste') leaveList();
+    setSheet(null);
+    const values: RecordValues = { id: r.id };
+    for (const f of module.champs) values[f.cle] = r[f.cle] ?? '';
+    setCurrent(r);
+    setForm({ values, id: r.id, errors: {}, dirty: false });
+    setView('formulaire');
+  };
+
+  const submit = async () => {
+    if (form === null) return;
+    if (!canWrite) return setInfo(T.DENY_SAVE);
+    const errors = form_errors(module, form.values);
+    if (Object.keys(errors).length > 0) {
+      setForm({ ...form, errors });
+      setGuard(false);
+      return;
+    }
+    const record: RecordValues = { ...computed(module, form.values), est_exemple: false };
+    if (form.id !== null) record.id = form.id;
+    setBusy(true);
+    try {
+      const saved = await save_record(module.table, record, shell.account.identifiant, shell.training);
+      if (form.id === null) remove_draft(draftKey);
+      setCurrent(saved);
+      await reload();
+      setInfo(form.id === null ? T.SAVED_NEW : T.SAVED_EDIT);
+      void shell.refreshCounts();
+      toList();
+    } catch (cause: unknown) {
+      console.error(cause);
+      setInfo(T.SAVE_FAILED);
+      setGuard(false);
+    } finally {
+      setBusy(false);
+    }
+  };
+  const leaveForm = (force: boolean) => {
+    if (form?.dirty === true && !force) return setGuard(true);
+    toList();
+  };
+
+  const confirmDelete = async () => {
+    if (pending === null) return;
+    if (!canDelete) {
+      setPending(null);
+      return setInfo(T.DENY_DELETE);
+    }
+    setBusy(true);
+    try {
+      const n = await delete_records(module.table, pending.ids, shell.account.identifiant);
+      const gone = new Set(pending.ids);
+      setSelection((s) => new Set([...s].filter((id) => !gone.has(id))));
+      if (current !== null && gone.has(current.id) && view === 'fiche') {
+        setCurrent(null);
+        toList();
+      }
+      setPending(null);
+      await reload();
+      void shell.refreshCounts();
+      setInfo(T.DELETED(n));
+    } catch (cause: unknown) {
+      console.error(cause);
+      setPending(null);
+      setInfo(T.DELETE_FAILED);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const askDelete = (p: Pending) => (canDelete ? setPending(p) : setInfo(T.DENY_DELETE));
+
+  // The shell hands Back to the screen first; the innermost open thing closes.
+  useEffect(() => {
+    shell.setModuleBack(() => {
+      if (sheet !== null) return setSheet(null), true;
+      if (guard) return setGuard(false), true;
+      if (tools) return setTools(false), true;
+      if (pending !== null) return setPending(null), true;
+      if (view === 'formulaire') return leaveForm(false), true;
+      if (view === 'fiche') return toList(), true;
+      return false;
+    });
+    return () => shell.setModuleBack(null);
+  });
+
+  useEffect(() => {
+    shell.setModuleView(view);
+  }, [view, shell.setModuleView]);
+
+  const status = status_field(module);
+  const setQ = (q: ListQuery) => setQuery(q);
+  const toggle = (id: string) =>
+    setSelection((s) => {
+      const next = new Set(s);
+      if (next.has(id)) next.delete(id);
+      else next.add(id);
+      return next;
+    });
+  const toggleAll = () =>
+    setSelection((s) => (s.size === listed.length && listed.length > 0 ? new Set() : new Set(listed.map((r) => r.id))));
+
+  const sheetRow = sheet === null ? undefined : rows.lignes.find((l) => l.id === sheet);
+  const onCsvExport = async () => setInfo(await export_csv(module.id, listed, today()));
+  const onCsvImport = async (file: File) => {
+    if (!canWrite) return setInfo(T.DENY_IMPORT);
+    setInfo(
+      await import_csv(module.id, file, today(), (values) =>
+        save_record(module.table, values, shell.account.identifiant, shell.training),
+      ),
+    );
+    await reload();
+    void shell.refreshCounts();
+  };
+
+  const objet = module.objetCentral;
+  const leaveView = () => (view === 'formulaire' ? leaveForm(false) : toList());
+  return (
+    <section class="page module-page ws" aria-labelledby="module-title">
+      {view !== 'liste' && (
+        <div class="ws-context">
+          <button type="button" class="bar-button" aria-label={T.BACK} onClick={leaveView}>
+            <Icon name="chevron-gauche" size={18} />
+            <span class="ws-context__text">{T.BACK}</span>
+          </button>
+          <span class="ws-context__title">
+            {view === 'fiche' ? T.TITLE_DETAIL(objet) : form?.id != null ? T.TITLE_EDIT(objet) : T.TITLE_NEW(objet)}
+          </span>
+          <button type="button" class="bar-button" aria-label={view === 'formulaire' ? T.CANCEL : T.CLOSE} onClick={leaveView}>
+            <Icon name="fermer" size={18} />
+            <span class="ws-context__text">{view === 'formulaire' ? T.CANCEL : T.CLOSE}</span>
+          </button>
+        </div>
+      )}
+      {view === 'liste' && (
+        <div class="module-bar">
+          <button type="button" class="bar-button" onClick={shell.back}>
+            <Icon name="chevron-gauche" size={18} />
+            <span>{T.BACK}</span>
+          </button>
+        </div>
+      )}
+      {view === 'liste' && (
+        <header class="page-head page-head--module ws-head">
+          <span class="module-mark">
+            <Icon name={module.icone} size={26} />
+          </span>
+          <div class="ws-head__text">
+            <h1 id="module-title">{module.nom}</h1>
+            {records !== null && <p class="page-subtitle">{rows.compte}</p>}
+          </div>
+          <Tools phone={shell.phone} open={tools} canWrite={canWrite} canExport={listed.length > 0}
+            onToggle={() => setTools((t) => !t)} onExport={() => { setTools(false); void onCsvExport(); }}
+            onImport={(f) => { setTools(false); void onCsvImport(f); }} />
+        </header>
+      )}
+      {view !== 'liste' && <h1 id="module-title" class="visually-hidden">{module.nom}</h1>}
+      {info !== '' && (
+        <div class="message message--ok message--closable ws-info" role="status">
+          <span>{info}</span>
+          <button type="button" class="bar-button" aria-label={T.CLOSE_MESSAGE_NAME} onClick={() => setInfo('')}>
+            {T.CLOSE}
+          </button>
+        </div>
+      )}
+      {failed && (
+        <p class="message message--error" role="alert">
+          {'La lecture de la base de données locale a échoué.'}
+        </p>
+      )}
+      {view === 'liste' && (
+        <>
+          {records !== null && (
+            <dl class="figures figures--module ws-kpis" aria-label={MODULE_KPIS_NAME}>
+              {rows.indicateurs.map((k) => (
+                <div key={k.libelle} class="figure">
+                  <dt>{k.libelle}</dt>
+                  <dd>{k.valeur}</dd>
+                </div>
+              ))}
+            </dl>
+          )}
+          <div class="ws-search">
+            <input type="search" class="ws-input" placeholder={T.SEARCH_PLACEHOLDER} aria-label={T.SEARCH_NAME(module.nom)}
+              value={query.recherche} onInput={(e) => setQ({ ...query, recherche: e.currentTarget.value })} />
+            {status?.options !== undefined && (
+              <select class="ws-input ws-filter" aria-label={T.FILTER_NAME} value={query.filtreStatut}
+                onChange={(e) => setQ({ ...query, filtreStatut: e.currentTarget.value })}>
+                <option value={ALL}>{T.FILTER_ALL}</option>
+                {status.options.map((o) => <option key={o} value={o}>{o}</option>)}
+              </select>
+            )}
+            {canWrite && (
+              <button type="button" class="button button--primary ws-add" aria-label={T.ADD_NAME(objet)} title={T.ADD_NAME(objet)} onClick={openCreate}>
+                <Icon name="ajouter" size={20} />
+              </button>
+            )}
+          </div>
+          {selection.size > 0 && canDelete && (
+            <div class="ws-selection" role="toolbar" aria-label="Sélection">
+              <button type="button" class="button button--danger"
+                onClick={() => askDelete({ ids: [...selection], wording: T.WORDING_SELECTION(selection.size) })}>
+                <Icon name="corbeille" size={18} />
+                <span>{T.DELETE_SELECTION(selection.size)}</span>
+              </button>
+            </div>
+          )}
+          {records === null ? (
+            !failed && <div class="message message--empty">{T.LOADING_RECORDS}</div>
+          ) : records.length === 0 ? (
+            <div class="message message--empty">
+              <p>{T.EMPTY_MODULE(module.nom)}</p>
+              {canWrite && <button type="button" class="button button--primary" onClick={openCreate}>{T.CREATE_FIRST}</button>}
+            </div>
+          ) : listed.length === 0 ? (
+            <div class="message message--empty">
+              <p>{T.NO_RESULT}</p>
+              <button type="button" class="button" onClick={() => setQ({ ...query, recherche: '', filtreStatut: ALL })}>{T.CLEAR_FILTERS}</button>
+            </div>
+          ) : (
+            <ListBody phone={shell.phone} view={rows} query={query} selection={selection} canWrite={canWrite}
+              onSort={(cle) => setQ(next_sort(query, cle))} onToggle={toggle} onToggleAll={toggleAll}
+              onOpen={openDetail} onEdit={openEdit} onActions={setSheet} />
+          )}
+        </>
+      )}
+      {view === 'fiche' && current !== null && (
+        <DetailView module={module} record={current} currency={currency} phone={shell.phone} canWrite={canWrite} canDelete={canDelete}
+          onEdit={() => openEdit(current.id)}
+          onDelete={() => askDelete({ ids: [current.id], wording: T.WORDING_DETAIL(objet) })}
+          onWhatsApp={() => {
+            void open_whatsapp(whatsapp_summary(module, current, shell.structure.nomOrganisme, currency));
+            setInfo(T.WHATSAPP_OPENED);
+          }} />
+      )}
+      {view === 'formulaire' && form !== null && (
+        <RecordForm module={module} values={form.values} editing={form.id !== null} errors={form.errors} phone={shell.phone} currency={currency} busy={busy}
+          onChange={(values) => {
+            setForm({ ...form, values, dirty: true });
+            if (form.id === null) write_draft(draftKey, values);
+          }}
+          onErrors={(errors) => setForm((f) => (f === null ? f : { ...f, errors }))}
+          onSubmit={() => void submit()} onCancel={() => leaveForm(false)} />
+      )}
+      {sheetRow !== undefined && (
+        <ActionSheet label={sheetRow.libelle} canWrite={canWrite} canDelete={canDelete} onClose={() => setSheet(null)}
+          onOpen={() => openDetail(sheetRow.id)} onEdit={() => openEdit(sheetRow.id)}
+          onDelete={() => { setSheet(null); askDelete({ ids: [sheetRow.id], wording: sheetRow.libelle }); }} />
+      )}
+      {pending !== null && (
+        <DeleteDialog wording={pending.wording} busy={busy} onCancel={() => setPending(null)} onConfirm={() => void confirmDelete()} />
+      )}
+      {guard && (
+        <FormGuard onStay={() => setGuard(false)} onDrop={() => leaveForm(true)} onSave={() => void submit()} />
+      )}
+    </section>
+  );
+}
