@@ -2,6 +2,7 @@
 // build documents, cut them into preview sheets and remember orientations and
 // table alignment. The viewer, the PDF writer and the print page draw from
 // these shapes only.
+import type { Structure } from '../accounts/account_store';
 import { role_label } from '../accounts/roles';
 import { callCore, type Json, type RecordValues } from '../core';
 
@@ -25,25 +26,8 @@ export interface CellLayout {
   pad: Density;
 }
 
-/** The organisation profile, every field present (stored values over the defaults). */
-export interface Structure {
-  nomOrganisme: string;
-  niveaux: string[];
-  paysCode: string;
-  devise: string;
-  /** Several lines, separated by "\n". */
-  mentionsDroite: string;
-  villeSignature: string;
-  signataireTitre: string;
-  signataireNom: string;
-  signataireFonction: string;
-  afficherLogo: boolean;
-  apposerSignature: boolean;
-  apposerCachet: boolean;
-  logoDataUrl?: string;
-  signatureDataUrl?: string;
-  cachetDataUrl?: string;
-}
+/** The organisation profile; documents always carry every field (stored values over the defaults). */
+export type { Structure };
 
 export interface CardPair {
   libelle: string;
