@@ -67,7 +67,9 @@ TEST(Api, MalformedCallsAnswerInsteadOfCrashing) {
   for (const auto& [op, args] : calls) {
     const Json answer = Json::parse(call(op, args));
     ASSERT_TRUE(answer.contains("ok")) << op << " " << args;
-    if (answer["ok"] == false) EXPECT_FALSE(answer["erreur"].get<std::string>().empty());
+    if (answer["ok"] == false) {
+      EXPECT_FALSE(answer["erreur"].get<std::string>().empty());
+    }
   }
 }
 
