@@ -1,18 +1,15 @@
 // The built front end in a real Chromium: the WebAssembly core loads and
 // answers inside the browser, and the module figures are the core's.
-import { existsSync, mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { mkdirSync } from 'node:fs';
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { appUrl } from './pages/app';
 import { DashboardPage } from './pages/dashboard';
 import { ModulePage } from './pages/module';
 import { SetupPage } from './pages/setup';
-import { launchBrowser, openWatchedPage } from './support/browser';
-import { serveStatic, type StaticServer } from './support/server';
-
-const DIST = fileURLToPath(new URL('../front/dist/', import.meta.url));
-const RESULTS = fileURLToPath(new URL('./results/', import.meta.url));
+import { openWatchedPage } from './support/browser';
+import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import type { StaticServer } from './support/server';
 
 const MODULE_NAMES = [
   'Ménages, Parcelles & Adhérents',
@@ -26,18 +23,10 @@ let server: StaticServer;
 let browser: Browser;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}index.html`)) {
-    throw new Error(`front/dist introuvable : lancez « npm run build » dans front/ (${DIST})`);
-  }
-  mkdirSync(RESULTS, { recursive: true });
-  server = await serveStatic(DIST);
-  browser = await launchBrowser();
+  ({ server, browser } = await startBuiltFrontEnd());
 });
 
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+afterAll(() => stopBuiltFrontEnd({ server, browser }));
 
 describe('rules core in Chromium', () => {
   it('computes the figures of the five registers over their examples', async () => {

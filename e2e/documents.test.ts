@@ -1,8 +1,7 @@
 // Documents saved as real PDF files and read back with poppler, and the A4
 // viewer at a desktop and a phone size in both themes.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { mkdirSync } from 'node:fs';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { AppChrome } from './pages/app';
@@ -10,29 +9,20 @@ import { DashboardPage } from './pages/dashboard';
 import { JournalPage } from './pages/journal';
 import { SetupPage } from './pages/setup';
 import { ViewerPage } from './pages/viewer';
-import { launchBrowser, openWatchedPage } from './support/browser';
-import { serveStatic, type StaticServer } from './support/server';
+import { openWatchedPage } from './support/browser';
+import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import type { StaticServer } from './support/server';
 
-const DIST = fileURLToPath(new URL('../front/dist/', import.meta.url));
-const RESULTS = fileURLToPath(new URL('./results/', import.meta.url));
 const ORGANISATION = 'ASQ Moukondo';
 
 let server: StaticServer;
 let browser: Browser;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}index.html`)) {
-    throw new Error(`front/dist introuvable : lancez « npm run build » dans front/ (${DIST})`);
-  }
-  mkdirSync(RESULTS, { recursive: true });
-  server = await serveStatic(DIST);
-  browser = await launchBrowser();
+  ({ server, browser } = await startBuiltFrontEnd());
 });
 
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+afterAll(() => stopBuiltFrontEnd({ server, browser }));
 
 async function startWithExamples(page: Page): Promise<DashboardPage> {
   const setup = await SetupPage.open(page, server.url);

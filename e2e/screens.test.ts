@@ -1,7 +1,6 @@
 // Every screen at a desktop size and a phone size, in both themes: nothing
 // wider than the window, and a screenshot of each for a person to look at.
-import { existsSync, mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { mkdirSync } from 'node:fs';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { AppChrome } from './pages/app';
@@ -11,11 +10,9 @@ import { LockPage } from './pages/lock';
 import { ModulePage } from './pages/module';
 import { SettingsPage } from './pages/settings';
 import { SetupPage } from './pages/setup';
-import { launchBrowser, openWatchedPage } from './support/browser';
-import { serveStatic, type StaticServer } from './support/server';
-
-const DIST = fileURLToPath(new URL('../front/dist/', import.meta.url));
-const RESULTS = fileURLToPath(new URL('./results/', import.meta.url));
+import { openWatchedPage } from './support/browser';
+import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import type { StaticServer } from './support/server';
 
 const SIZES = [
   { name: '1280', viewport: { width: 1280, height: 800 }, phone: false },
@@ -28,18 +25,10 @@ let server: StaticServer;
 let browser: Browser;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}index.html`)) {
-    throw new Error(`front/dist introuvable : lancez « npm run build » dans front/ (${DIST})`);
-  }
-  mkdirSync(RESULTS, { recursive: true });
-  server = await serveStatic(DIST);
-  browser = await launchBrowser();
+  ({ server, browser } = await startBuiltFrontEnd());
 });
 
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+afterAll(() => stopBuiltFrontEnd({ server, browser }));
 
 describe.each(SIZES)('screens at $name px', (size) => {
   it.each(THEMES)('look finished in the %s theme', async (theme) => {
