@@ -121,9 +121,9 @@ describe(`module with ${RECORDS} records`, () => {
   bench(
     'one search keystroke → list painted',
     async () => {
-      const box = page.getByLabel(`Rechercher dans ${MODULE}`, { exact: true });
+      const box = page.locator('.ws-search input[type="search"]');
       const before = await page.locator('.module-page .page-subtitle').textContent();
-      query = query === '' ? '7' : '';
+      query = query === '' ? 'bloc 1' : '';
       await box.fill(query);
       await page.waitForFunction(
         (old) => document.querySelector('.module-page .page-subtitle')?.textContent !== old,

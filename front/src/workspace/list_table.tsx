@@ -1,7 +1,9 @@
 // The desktop table and the phone list, both drawn from the core's list view.
-import { useEffect, useState } from 'preact/hooks';
+import { useLayoutEffect, useMemo, useRef, useState, type MutableRef } from 'preact/hooks';
+import { column_needs, fit_widths } from './column_widths';
 import type { ListCell, ListView } from './rules';
 import type { ListQuery } from './list_logic';
+import { SPACER_CLASS, useVisibleRows, type VisibleRows } from './visible_rows';
 import { Icon } from '../shell/icon';
 import {
   ACTIONS, EDIT, EXAMPLE_BADGE, EXAMPLE_TAG, EXAMPLE_TIP, OPEN, ROW_ACTIONS, SELECT_ALL, SELECT_ROW, SORT_TIP, TOTALS_NAME,
@@ -18,8 +20,20 @@ export interface TableProps {
   onOpen(id: string): void;
   onEdit(id: string): void;
   onActions(id: string): void;
-  /** Rows drawn so far; a long list is drawn in slices so the first rows show at once. */
-  limit?: number;
+}
+
+interface DrawnProps extends TableProps {
+  body: { current: HTMLTableSectionElement | null };
+  drawn: VisibleRows;
+}
+
+/** Stands for the rows that are not drawn, keeping the page's height and scroll. */
+function Spacer({ px, columns }: { px: number; columns: number }) {
+  return (
+    <tr class={SPACER_CLASS} aria-hidden="true">
+      <td colSpan={columns} style={{ height: `${px}px` }} />
+    </tr>
+  );
 }
 
 function Badge({ cell, small }: { cell: ListCell; small?: boolean }) {
@@ -35,12 +49,53 @@ function Cell({ cell }: { cell: ListCell }) {
   return <span title={cell.infobulle}>{cell.texte === '—' ? '' : cell.texte}</span>;
 }
 
-export function DesktopTable(p: TableProps) {
+const CHECK_COLUMN_PX = 40;
+const ACTIONS_PX = { write: 140, read: 100 };
+
+function* column_cells(view: ListView, i: number): Iterable<string> {
+  for (const row of view.lignes) {
+    const cell = row.cellules[i];
+    // Badges carry their own padding; the example badge sits before the first value.
+    yield `${i === 0 && row.exemple ? 'EXEMPLE__' : ''}${cell?.texte ?? ''}${cell?.badge !== undefined ? '___' : ''}`;
+  }
+}
+
+/** The table's width, followed through window and sidebar changes. */
+function useWidth(): [MutableRef<HTMLDivElement | null>, number] {
+  const element = useRef<HTMLDivElement | null>(null);
+  const [width, setWidth] = useState(0);
+  useLayoutEffect(() => {
+    const target = element.current;
+    if (target === null) return;
+    setWidth(target.clientWidth);
+    const observer = new ResizeObserver(() => setWidth(target.clientWidth));
+    observer.observe(target);
+    return () => observer.disconnect();
+  }, []);
+  return [element, width];
+}
+
+export function DesktopTable(p: DrawnProps) {
   const columns = p.view.colonnes.slice(0, 6);
+  const needs = useMemo(
+    () => columns.map((c, i) => column_needs({ header: c.entete, cells: column_cells(p.view, i) })),
+    [p.view, columns.length],
+  );
+  const [wrap, width] = useWidth();
+  const actionsPx = p.canWrite ? ACTIONS_PX.write : ACTIONS_PX.read;
+  const widths = width > 0 ? fit_widths(needs, width - CHECK_COLUMN_PX - actionsPx) : null;
+  const windowed = p.drawn.to - p.drawn.from < p.view.lignes.length;
   const all = p.view.lignes.length > 0 && p.selection.size === p.view.lignes.length;
   return (
-    <div class="ws-table-wrap">
-      <table class="ws-table">
+    <div class="ws-table-wrap" ref={wrap}>
+      <table class={widths === null ? 'ws-table' : 'ws-table ws-table--fixed'}>
+        {widths !== null && (
+          <colgroup>
+            <col style={{ width: `${CHECK_COLUMN_PX}px` }} />
+            {widths.map((px, i) => <col key={columns[i]!.cle} style={{ width: `${Math.floor(px)}px` }} />)}
+            <col style={{ width: `${actionsPx}px` }} />
+          </colgroup>
+        )}
         <thead>
           <tr>
             <th class="ws-check">
@@ -57,8 +112,9 @@ export function DesktopTable(p: TableProps) {
             <th>{ACTIONS}</th>
           </tr>
         </thead>
-        <tbody>
-          {p.view.lignes.slice(0, p.limit).map((row) => (
+        <tbody ref={p.body}>
+          {windowed && <Spacer px={p.drawn.beforePx} columns={columns.length + 2} />}
+          {p.view.lignes.slice(p.drawn.from, p.drawn.to).map((row) => (
             <tr key={row.id} class={p.selection.has(row.id) ? 'ws-row--selected' : undefined}>
               <td class="ws-check">
                 <input
@@ -86,14 +142,16 @@ export function DesktopTable(p: TableProps) {
               </td>
             </tr>
           ))}
+          {windowed && <Spacer px={p.drawn.afterPx} columns={columns.length + 2} />}
         </tbody>
       </table>
     </div>
   );
 }
 
-export function PhoneList(p: TableProps) {
+export function PhoneList(p: DrawnProps) {
   const columns = p.view.colonnes;
+  const windowed = p.drawn.to - p.drawn.from < p.view.lignes.length;
   return (
     <table class="ws-table ws-table--phone">
       <thead>
@@ -109,8 +167,9 @@ export function PhoneList(p: TableProps) {
           <th aria-label={ACTIONS} />
         </tr>
       </thead>
-      <tbody>
-        {p.view.lignes.slice(0, p.limit).map((row) => (
+      <tbody ref={p.body}>
+        {windowed && <Spacer px={p.drawn.beforePx} columns={columns.length + 1} />}
+        {p.view.lignes.slice(p.drawn.from, p.drawn.to).map((row) => (
           <tr key={row.id}>
             {columns.map((c, i) => {
               const cell = row.cellules[i];
@@ -139,6 +198,7 @@ export function PhoneList(p: TableProps) {
             </td>
           </tr>
         ))}
+        {windowed && <Spacer px={p.drawn.afterPx} columns={columns.length + 1} />}
       </tbody>
       {p.view.totaux !== null && (
         <tfoot>
@@ -156,31 +216,8 @@ export function PhoneList(p: TableProps) {
   );
 }
 
-/** The phone list below 640 px, the desktop table otherwise. */
+/** The phone list below 640 px, the desktop table otherwise; long lists draw only what is near the screen. */
 export function ListBody(p: TableProps & { phone: boolean }) {
-  const limit = useProgressive(p.view.lignes);
-  return p.phone ? <PhoneList {...p} limit={limit} /> : <DesktopTable {...p} limit={limit} />;
-}
-
-const FIRST_SLICE = 120;
-const NEXT_SLICE = 600;
-
-// Every row is drawn, but a few hundred per frame: the first screenful paints at once
-// and a keystroke is not held up by rows nobody sees yet.
-function useProgressive(rows: readonly unknown[]): number {
-  const [limit, setLimit] = useState(FIRST_SLICE);
-  useEffect(() => {
-    setLimit(FIRST_SLICE);
-    if (rows.length <= FIRST_SLICE) return;
-    let shown = FIRST_SLICE;
-    let frame = 0;
-    const step = () => {
-      shown += NEXT_SLICE;
-      setLimit(shown);
-      if (shown < rows.length) frame = requestAnimationFrame(step);
-    };
-    frame = requestAnimationFrame(step);
-    return () => cancelAnimationFrame(frame);
-  }, [rows]);
-  return limit;
+  const { body, rows } = useVisibleRows(p.view.lignes.length);
+  return p.phone ? <PhoneList {...p} body={body} drawn={rows} /> : <DesktopTable {...p} body={body} drawn={rows} />;
 }

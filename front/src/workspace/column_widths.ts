@@ -1,0 +1,74 @@
+// Column widths of the desktop table, fixed so that the columns stay put while
+// a long list draws other rows under a scroll. Each column asks for the width
+// of its longest text; when they do not all fit, the widest give way first
+// (their text wraps) and short columns such as dates and amounts keep theirs.
+
+export const CELL_PADDING_PX = 24;
+/** Headers are bold, hence wider. */
+const HEADER_FACTOR = 1.22;
+const SMALLEST_PX = 64;
+const WIDEST_TEXT_PX = 420;
+/** A word wider than this may be cut rather than widen its column further. */
+const WIDEST_WORD_PX = 170;
+
+// Estimated widths at the table's font size (0.92rem of a 16 px sans-serif).
+function character_px(c: string): number {
+  if (c === ' ') return 4.6;
+  if (/[0-9]/.test(c)) return 8.4;
+  if ('il.,;:|!\'’()[]'.includes(c)) return 4.2;
+  if (c !== c.toLowerCase()) return 10;
+  return 7.6;
+}
+
+/** Width of the text and of its widest word, in pixels. */
+export function text_width(text: string): { text: number; word: number } {
+  let total = 0;
+  let word = 0;
+  let widest = 0;
+  for (const c of text) {
+    const px = character_px(c);
+    total += px;
+    word = c === ' ' ? 0 : word + px;
+    if (word > widest) widest = word;
+  }
+  return { text: total, word: widest };
+}
+
+export interface ColumnTexts {
+  header: string;
+  /** Every text shown in the column's cells. */
+  cells: Iterable<string>;
+}
+
+/** Wanted and smallest width of one column, in pixels. */
+export function column_needs(column: ColumnTexts): { wanted: number; smallest: number } {
+  let longest = 0;
+  let word = 0;
+  for (const cell of column.cells) {
+    const width = text_width(cell);
+    longest = Math.max(longest, width.text);
+    word = Math.max(word, width.word);
+  }
+  const smallest =
+    Math.max(SMALLEST_PX - CELL_PADDING_PX, text_width(column.header).word * HEADER_FACTOR, Math.min(word, WIDEST_WORD_PX)) +
+    CELL_PADDING_PX;
+  return { wanted: Math.max(smallest, Math.min(longest, WIDEST_TEXT_PX) + CELL_PADDING_PX), smallest };
+}
+
+/** Widths that fill `available` pixels: extra room shared by wanted width, a lack taken from the widest. */
+export function fit_widths(needs: readonly { wanted: number; smallest: number }[], available: number): number[] {
+  const wanted = needs.map((n) => n.wanted);
+  const total = wanted.reduce((a, b) => a + b, 0);
+  if (total === 0) return wanted;
+  if (total <= available) return wanted.map((w) => (w * available) / total);
+  // Lower a common ceiling until the columns fit, never below a column's smallest width.
+  let low = 0;
+  let high = Math.max(...wanted);
+  const width_at = (ceiling: number) => needs.map((n) => Math.max(n.smallest, Math.min(n.wanted, ceiling)));
+  for (let i = 0; i < 30; i++) {
+    const ceiling = (low + high) / 2;
+    if (width_at(ceiling).reduce((a, b) => a + b, 0) > available) high = ceiling;
+    else low = ceiling;
+  }
+  return width_at(low);
+}

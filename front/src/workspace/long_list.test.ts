@@ -1,0 +1,43 @@
+import { describe, expect, it } from 'vitest';
+import { column_needs, fit_widths } from './column_widths';
+import { DRAW_WHOLE_UP_TO, visible_slice } from './visible_rows';
+
+describe('rows drawn near the screen', () => {
+  it('draws a short list whole, without spacers', () => {
+    expect(visible_slice(DRAW_WHOLE_UP_TO, -5000, 800, 40)).toEqual({ from: 0, to: DRAW_WHOLE_UP_TO, beforePx: 0, afterPx: 0 });
+  });
+
+  it.each([
+    ['top of the page, list below the fold', 5000, 300, 0, 35],
+    ['scrolled into the middle', 5000, -40_000, 985, 1035],
+    ['scrolled past the end', 5000, -400_000, 4965, 5000],
+  ])('%s', (_name, total, bodyTop, from, to) => {
+    const slice = visible_slice(total, bodyTop, 800, 40);
+    expect(slice.from).toBe(from);
+    expect(slice.to).toBe(to);
+    // The spacers always stand for every row not drawn.
+    expect(slice.beforePx + (slice.to - slice.from) * 40 + slice.afterPx).toBe(total * 40);
+  });
+});
+
+describe('desktop column widths', () => {
+  const date = column_needs({ header: 'Date opération', cells: ['01/01/2026', '18/10/2026'] });
+  const name = column_needs({ header: 'Ménage, parcelle ou tiers', cells: ['Famille Ménage Bloc 0 parcelle 1008'.repeat(2)] });
+
+  it('shares extra room by wanted width', () => {
+    const widths = fit_widths([date, name], 2 * (date.wanted + name.wanted));
+    expect(widths[0]).toBeCloseTo(2 * date.wanted);
+    expect(widths[1]).toBeCloseTo(2 * name.wanted);
+  });
+
+  it('takes a lack of room from the widest column and keeps short ones whole', () => {
+    const available = date.wanted + name.wanted - 100;
+    const [d, n] = fit_widths([date, name], available);
+    expect(d).toBe(date.wanted);
+    expect(d! + n!).toBeCloseTo(available, 0);
+  });
+
+  it('never goes below a column smallest width, even when that overflows', () => {
+    expect(fit_widths([date, name], 50)).toEqual([date.smallest, name.smallest]);
+  });
+});
