@@ -48,3 +48,10 @@ export const MORE_NAME = 'Autres options PDF';
 export const OPEN_OUTSIDE = 'Ouvrir dans lecteur externe';
 export const PREVIEW_AND_PDF = 'Aperçu & PDF A4';
 export const SYNTHESIS_BUTTON = 'Rapport PDF / Imprimer la synthèse';
+
+export const MODULE_PRINTED = (label: string) => `Impression prête (${label}).`;
+export const MODULE_PRINT_FAILED = 'Impression impossible.';
+export const MODULE_SAVED = (label: string) => `Export PDF terminé (${label}).`;
+export const MODULE_SAVE_FAILED = "Échec de l'export PDF.";
+export const ORIENTATION_TEXT = 'Orientation :';
+export const RECOMMENDED = (name: string) => `(Recommandé : ${name})`;

@@ -1,5 +1,5 @@
 // The phone action sheet of one row; pressing outside closes it.
-import { BACK, CLOSE, DELETE, SHEET_EDIT, SHEET_NAME, SHEET_OPEN } from './texts';
+import { BACK, CLOSE, DELETE, PREVIEW_PDF, PRINT_A4, SHEET_EDIT, SHEET_NAME, SHEET_OPEN } from './texts';
 
 export interface ActionSheetProps {
   label: string;
@@ -9,6 +9,8 @@ export interface ActionSheetProps {
   onOpen(): void;
   onEdit(): void;
   onDelete(): void;
+  onPreview(): void;
+  onPrint(): void;
 }
 
 export function ActionSheet(p: ActionSheetProps) {
@@ -23,6 +25,8 @@ export function ActionSheet(p: ActionSheetProps) {
         </div>
         <button type="button" class="ws-sheet__item" onClick={p.onOpen}>{SHEET_OPEN}</button>
         {p.canWrite && <button type="button" class="ws-sheet__item" onClick={p.onEdit}>{SHEET_EDIT}</button>}
+        <button type="button" class="ws-sheet__item" onClick={p.onPreview}>{PREVIEW_PDF}</button>
+        <button type="button" class="ws-sheet__item" onClick={p.onPrint}>{PRINT_A4}</button>
         {p.canDelete && <button type="button" class="ws-sheet__item ws-sheet__item--danger" onClick={p.onDelete}>{DELETE}</button>}
       </div>
     </div>

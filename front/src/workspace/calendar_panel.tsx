@@ -1,5 +1,6 @@
 // The calendar under a date box: decade jumps, month and year lists, the days of the month.
 import { useEffect, useRef, useState } from 'preact/hooks';
+import { register_open_calendar } from './calendar_back';
 import {
   AHEAD_10, AHEAD_10_TIP, BACK_10, BACK_10_TIP, CALENDAR_NAME, CLOSE, MONTH_NAME, MONTHS, TODAY, WEEKDAYS, YEAR_NAME,
 } from './texts';
@@ -45,15 +46,19 @@ export function CalendarPanel(p: CalendarProps) {
   const [year, setYear] = useState(clamp_year(chosen?.y ?? now.getFullYear()));
   const [month, setMonth] = useState(chosen?.m ?? now.getMonth());
   const system = useRef<HTMLInputElement>(null);
+  const close = useRef(p.onClose);
+  close.current = p.onClose;
+  // Back and Escape close the panel before anything behind it.
+  useEffect(() => register_open_calendar(() => close.current()), []);
   useEffect(() => {
     const key = (e: KeyboardEvent) => {
       if (e.key !== 'Escape') return;
       e.stopPropagation();
-      p.onClose();
+      close.current();
     };
     window.addEventListener('keydown', key, true);
     return () => window.removeEventListener('keydown', key, true);
-  }, [p.onClose]);
+  }, []);
   return (
     <div class="ws-calendar" role="dialog" aria-label={CALENDAR_NAME(p.libelle)}>
       <div class="ws-calendar__top">

@@ -5,13 +5,17 @@
 
 export const CELL_PADDING_PX = 24;
 /** Headers are bold, hence wider. */
-const HEADER_FACTOR = 1.22;
+const HEADER_FACTOR = 1.15;
 const SMALLEST_PX = 64;
 const WIDEST_TEXT_PX = 420;
 /** A word wider than this may be cut rather than widen its column further. */
 const WIDEST_WORD_PX = 170;
 
-// Estimated widths at the table's font size (0.92rem of a 16 px sans-serif).
+/** Width of a text in pixels, in the table's font. */
+export type Measure = (text: string) => number;
+
+// Estimated widths at the table's font size (0.92rem of a 16 px sans-serif),
+// for when no canvas can measure the real font.
 function character_px(c: string): number {
   if (c === ' ') return 4.6;
   if (/[0-9]/.test(c)) return 8.4;
@@ -20,8 +24,36 @@ function character_px(c: string): number {
   return 7.6;
 }
 
+export const estimate: Measure = (text) => {
+  let total = 0;
+  for (const c of text) total += character_px(c);
+  return total;
+};
+
+/** Measures with a canvas in `font`, each text once: a list repeats its values a lot. */
+export function canvas_measure(font: string): Measure {
+  const context = document.createElement('canvas').getContext('2d');
+  if (context === null) return estimate;
+  context.font = font;
+  const known = new Map<string, number>();
+  return (text) => {
+    let px = known.get(text);
+    if (px === undefined) {
+      px = context.measureText(text).width;
+      if (known.size > 50_000) known.clear();
+      known.set(text, px);
+    }
+    return px;
+  };
+}
+
 /** Width of the text and of its widest word, in pixels. */
-export function text_width(text: string): { text: number; word: number } {
+export function text_width(text: string, measure?: Measure): { text: number; word: number } {
+  if (measure !== undefined) {
+    let word = 0;
+    for (const w of text.split(' ')) if (w !== '') word = Math.max(word, measure(w));
+    return { text: measure(text), word };
+  }
   let total = 0;
   let word = 0;
   let widest = 0;
@@ -41,16 +73,16 @@ export interface ColumnTexts {
 }
 
 /** Wanted and smallest width of one column, in pixels. */
-export function column_needs(column: ColumnTexts): { wanted: number; smallest: number } {
+export function column_needs(column: ColumnTexts, measure?: Measure): { wanted: number; smallest: number } {
   let longest = 0;
   let word = 0;
   for (const cell of column.cells) {
-    const width = text_width(cell);
+    const width = text_width(cell, measure);
     longest = Math.max(longest, width.text);
     word = Math.max(word, width.word);
   }
   const smallest =
-    Math.max(SMALLEST_PX - CELL_PADDING_PX, text_width(column.header).word * HEADER_FACTOR, Math.min(word, WIDEST_WORD_PX)) +
+    Math.max(SMALLEST_PX - CELL_PADDING_PX, text_width(column.header, measure).word * HEADER_FACTOR, Math.min(word, WIDEST_WORD_PX)) +
     CELL_PADDING_PX;
   return { wanted: Math.max(smallest, Math.min(longest, WIDEST_TEXT_PX) + CELL_PADDING_PX), smallest };
 }

@@ -1,12 +1,12 @@
 // CSV export of the listed records and import of a picked file, one save per row.
 import type { RecordValues } from '../core';
-import { save_text_file } from './file_output';
+import { save_file, text_to_base64 } from '../documents/file_output';
 import { csv_export, csv_export_message, csv_import, csv_import_message } from './rules';
 import { CSV_UNREADABLE } from './texts';
 
 export async function export_csv(moduleId: string, listed: readonly RecordValues[], today: string): Promise<string> {
   const file = csv_export(moduleId, listed, today);
-  const outcome = await save_text_file(file.nomFichier, file.typeMime, file.contenu);
+  const outcome = await save_file(file.nomFichier, file.typeMime, text_to_base64(file.contenu), false);
   return csv_export_message(file.lignes, outcome.message, outcome.ok);
 }
 
@@ -14,7 +14,8 @@ export async function import_csv(
   moduleId: string,
   file: File,
   today: string,
-  save: (values: RecordValues) => Promise<unknown>,
+  /** True when the row was saved; a refused row is not counted and the import goes on. */
+  save: (values: RecordValues) => Promise<boolean>,
 ): Promise<string> {
   let saved = 0;
   try {
@@ -22,8 +23,7 @@ export async function import_csv(
     const parsed = csv_import(moduleId, bytes, Date.now(), today);
     if (parsed.erreur !== undefined) return parsed.erreur;
     for (const values of parsed.enregistrements) {
-      await save(values);
-      saved++;
+      if (await save(values)) saved++;
     }
   } catch (cause: unknown) {
     console.error(cause);

@@ -6,6 +6,29 @@ import { Icon } from '../shell/icon';
 import { CalendarPanel } from './calendar_panel';
 import { CALENDAR_BUTTON, CALENDAR_TIP, DATE_PLACEHOLDER, DATE_REQUIRED } from './texts';
 
+/** Two taps closer than this are one double tap. */
+export const DOUBLE_TAP_MS = 320;
+
+/** The part of JJ/MM/AAAA under the caret: day, month or year, as [start, end). */
+export function date_part(caret: number): [number, number] {
+  if (caret <= 2) return [0, 2];
+  if (caret <= 5) return [3, 5];
+  return [6, 10];
+}
+
+export function is_double_tap(previousMs: number, nowMs: number): boolean {
+  return nowMs >= previousMs && nowMs - previousMs < DOUBLE_TAP_MS;
+}
+
+function select_part(input: HTMLInputElement): void {
+  const [from, to] = date_part(input.selectionStart ?? 0);
+  try {
+    input.setSelectionRange(from, Math.min(to, input.value.length));
+  } catch {
+    // A box that cannot select keeps its caret.
+  }
+}
+
 export interface DateInputProps {
   id: string;
   libelle: string;
@@ -28,6 +51,7 @@ export function DateInput(p: DateInputProps) {
     document.addEventListener('pointerdown', outside);
     return () => document.removeEventListener('pointerdown', outside);
   }, [open]);
+  const lastTap = useRef(-Infinity);
   const full = (text: string) => {
     const check = check_date(text);
     p.onError(check.valide ? '' : check.message);
@@ -46,6 +70,22 @@ export function DateInput(p: DateInputProps) {
           value={p.value}
           aria-invalid={p.invalid}
           aria-describedby={p.describedBy}
+          onMouseDown={(e) => {
+            // The second press keeps the caret of the first instead of selecting a word.
+            if (e.detail >= 2) e.preventDefault();
+          }}
+          onDblClick={(e) => select_part(e.currentTarget)}
+          onPointerUp={(e) => {
+            if (e.pointerType === 'mouse') return;
+            const input = e.currentTarget;
+            if (!is_double_tap(lastTap.current, e.timeStamp)) {
+              lastTap.current = e.timeStamp;
+              return;
+            }
+            lastTap.current = -Infinity;
+            // The caret moves to the tap after this event.
+            setTimeout(() => select_part(input), 0);
+          }}
           onInput={(e) => {
             const masked = mask_date(e.currentTarget.value);
             e.currentTarget.value = masked;

@@ -3,8 +3,10 @@ import { useMemo } from 'preact/hooks';
 import { display_rows, optimise_labels, type ModuleDef } from '../core';
 import type { StoredRecord } from '../store/records';
 import { badge_colour } from './rules';
-import { DELETE, DETAIL_HEADING, EDIT, VERSION, WHATSAPP } from './texts';
+import { DELETE, DETAIL_HEADING, EDIT, PREVIEW_PDF, PRINT, VERSION, WHATSAPP } from './texts';
 import { Icon } from '../shell/icon';
+import type { Orientation } from '../documents/model';
+import { OrientationSelector } from '../documents/orientation_selector';
 
 export interface DetailProps {
   module: ModuleDef;
@@ -16,6 +18,12 @@ export interface DetailProps {
   onEdit(): void;
   onDelete(): void;
   onWhatsApp(): void;
+  /** The orientation of record cards, remembered across launches. */
+  orientation: Orientation;
+  recommended: Orientation;
+  onOrientation(orientation: Orientation): void;
+  onPrint(): void;
+  onPreview(): void;
 }
 
 /** Phone grid: long pairs, and short ones left without a short partner, span both columns. */
@@ -78,9 +86,18 @@ export function DetailView(p: DetailProps) {
             <span>{EDIT}</span>
           </button>
         )}
+        <OrientationSelector value={p.orientation} recommended={p.recommended} compact={p.phone} onChoose={p.onOrientation} />
         <button type="button" class="button" onClick={p.onWhatsApp}>
           <Icon name="partage" size={18} />
           <span>{WHATSAPP}</span>
+        </button>
+        <button type="button" class="button" onClick={p.onPrint}>
+          <Icon name="imprimer" size={18} />
+          <span>{PRINT}</span>
+        </button>
+        <button type="button" class="button button--primary" onClick={p.onPreview}>
+          <Icon name="apercu" size={18} />
+          <span>{PREVIEW_PDF}</span>
         </button>
       </div>
     </article>

@@ -1,6 +1,6 @@
 // Form values: draft key, computed values and the checks before a save.
-import { check_date, computed_values, type FieldDef, type ModuleDef, type RecordValues } from '../core';
-import { NEGATIVE, REQUIRED } from './texts';
+import { computed_values, type FieldDef, type FieldValue, type ModuleDef, type RecordValues } from '../core';
+import { clean_number_entry, record_labels, validate_record } from './rules';
 
 export function draft_key(moduleId: string, training: boolean): string {
   return `veldor-draft-${moduleId}-${training ? 'form' : 'op'}`;
@@ -45,22 +45,51 @@ export function computed(module: ModuleDef, values: RecordValues): RecordValues 
   return computed_values(module.id, values);
 }
 
-function blank(v: RecordValues[string] | undefined): boolean {
-  return v === undefined || v === null || String(v).trim() === '';
+/** The first failing rule of every field, by key; the core owns the rules. */
+export function validate(fields: readonly FieldDef[], values: RecordValues): Record<string, string> {
+  return validate_record(fields, values);
 }
 
-/** The first failing rule of every field, by key. */
-export function validate(fields: readonly FieldDef[], values: RecordValues): Record<string, string> {
-  const errors: Record<string, string> = {};
-  for (const f of fields) {
-    const v = values[f.cle];
-    if (f.obligatoire === true && blank(v)) errors[f.cle] = REQUIRED(f.libelle);
-    else if (f.type === 'date' && !blank(v)) {
-      const check = check_date(String(v));
-      if (!check.valide) errors[f.cle] = check.message;
-    } else if ((f.type === 'entier' || f.type === 'montant') && !blank(v) && Number(v) < 0) {
-      errors[f.cle] = NEGATIVE(f.libelle);
+/** Referenced value → form field it fills, and whether it is a number there. */
+const FILLED_FROM_REFERENCE: readonly { from: string; to: string; number: boolean }[] = [
+  { from: 'prix_unitaire', to: 'prix_unitaire', number: true },
+  { from: 'chauffeur_nom', to: 'chauffeur_nom', number: false },
+  { from: 'versement_attendu', to: 'montant_attendu', number: true },
+];
+
+function has_value(v: FieldValue | undefined): v is Exclude<FieldValue, null> {
+  return v !== undefined && v !== null && String(v).trim() !== '';
+}
+
+/**
+ * The values after `cle`, a field pointing at another table, took `typed`:
+ * when the text is the label of a referenced record, that record's related
+ * values fill the matching fields of the form.
+ */
+export function fill_from_reference(
+  fields: readonly FieldDef[],
+  values: RecordValues,
+  cle: string,
+  typed: string,
+  referenced: readonly RecordValues[],
+): RecordValues {
+  const next: RecordValues = { ...values, [cle]: typed };
+  const field = fields.find((f) => f.cle === cle);
+  const wanted = typed.trim();
+  if (field?.reference === undefined || field.reference === '' || wanted === '' || referenced.length === 0) return next;
+  const labels = record_labels(referenced);
+  const index = labels.findIndex((l) => l === wanted);
+  const source = index < 0 ? undefined : referenced[index];
+  if (source === undefined) return next;
+  const keys = new Set(fields.map((f) => f.cle));
+  for (const rule of FILLED_FROM_REFERENCE) {
+    const v = source[rule.from];
+    if (!keys.has(rule.to) || !has_value(v)) continue;
+    if (!rule.number) next[rule.to] = String(v);
+    else {
+      const n = typeof v === 'number' ? v : clean_number_entry('decimal', String(v));
+      if (n !== '') next[rule.to] = n;
     }
   }
-  return errors;
+  return next;
 }

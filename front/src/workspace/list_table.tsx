@@ -1,12 +1,14 @@
 // The desktop table and the phone list, both drawn from the core's list view.
 import { useLayoutEffect, useMemo, useRef, useState, type MutableRef } from 'preact/hooks';
-import { column_needs, fit_widths } from './column_widths';
+import { canvas_measure, column_needs, fit_widths, type Measure } from './column_widths';
 import type { ListCell, ListView } from './rules';
 import type { ListQuery } from './list_logic';
 import { SPACER_CLASS, useVisibleRows, type VisibleRows } from './visible_rows';
 import { Icon } from '../shell/icon';
+import { type AlignmentPreferences, type AlignmentScope, type AlignmentTarget, type CellLayout, HEADER_ROW_ID, resolve_table_layout } from '../documents/model';
+import { SCREEN_PADDING } from './alignment_editor';
 import {
-  ACTIONS, EDIT, EXAMPLE_BADGE, EXAMPLE_TAG, EXAMPLE_TIP, OPEN, ROW_ACTIONS, SELECT_ALL, SELECT_ROW, SORT_TIP, TOTALS_NAME,
+  ACTIONS, ALIGN_CELL_TIP, EDIT, EXAMPLE_BADGE, EXAMPLE_TAG, EXAMPLE_TIP, OPEN, ROW_ACTIONS, SELECT_ALL, SELECT_ROW, SORT_TIP, TOTALS_NAME,
 } from './texts';
 
 export interface TableProps {
@@ -20,6 +22,25 @@ export interface TableProps {
   onOpen(id: string): void;
   onEdit(id: string): void;
   onActions(id: string): void;
+}
+
+/** Alignment preferences of the desktop table and the editor's target. */
+export interface TableAlignment {
+  prefs: AlignmentPreferences;
+  fields: readonly { cle: string; type: string }[];
+  mode: boolean;
+  target: AlignmentTarget | null;
+  /** `turnOn` for a double press, which also switches alignment mode on. */
+  onTarget(target: AlignmentTarget, scope: AlignmentScope, turnOn: boolean): void;
+}
+
+function cell_style(layout: CellLayout | undefined) {
+  if (layout === undefined) return undefined;
+  return { textAlign: layout.h, verticalAlign: layout.v, padding: SCREEN_PADDING[layout.pad] };
+}
+
+function is_target(target: AlignmentTarget | null, row: string, cle: string): boolean {
+  return target !== null && target.idLigne === row && target.cle === cle;
 }
 
 interface DrawnProps extends TableProps {
@@ -56,35 +77,48 @@ function* column_cells(view: ListView, i: number): Iterable<string> {
   for (const row of view.lignes) {
     const cell = row.cellules[i];
     // Badges carry their own padding; the example badge sits before the first value.
-    yield `${i === 0 && row.exemple ? 'EXEMPLE__' : ''}${cell?.texte ?? ''}${cell?.badge !== undefined ? '___' : ''}`;
+    yield `${i === 0 && row.exemple ? 'EXEMPLE___ ' : ''}${cell?.texte ?? ''}${cell?.badge !== undefined ? '___' : ''}`;
   }
 }
 
-/** The table's width, followed through window and sidebar changes. */
-function useWidth(): [MutableRef<HTMLDivElement | null>, number] {
+/** The table's width, followed through window and sidebar changes, and its font's measure. */
+function useWidth(): [MutableRef<HTMLDivElement | null>, number, Measure | undefined] {
   const element = useRef<HTMLDivElement | null>(null);
   const [width, setWidth] = useState(0);
+  const [measure, setMeasure] = useState<Measure | undefined>(undefined);
   useLayoutEffect(() => {
     const target = element.current;
     if (target === null) return;
+    const table = target.querySelector('table');
+    if (table !== null) setMeasure(() => canvas_measure(getComputedStyle(table).font));
     setWidth(target.clientWidth);
     const observer = new ResizeObserver(() => setWidth(target.clientWidth));
     observer.observe(target);
     return () => observer.disconnect();
   }, []);
-  return [element, width];
+  return [element, width, measure];
 }
 
-export function DesktopTable(p: DrawnProps) {
+export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
   const columns = p.view.colonnes.slice(0, 6);
+  const [wrap, width, measure] = useWidth();
   const needs = useMemo(
-    () => columns.map((c, i) => column_needs({ header: c.entete, cells: column_cells(p.view, i) })),
-    [p.view, columns.length],
+    () => (measure === undefined ? [] : columns.map((c, i) => column_needs({ header: c.entete, cells: column_cells(p.view, i) }, measure))),
+    [p.view, columns.length, measure],
   );
-  const [wrap, width] = useWidth();
   const actionsPx = p.canWrite ? ACTIONS_PX.write : ACTIONS_PX.read;
-  const widths = width > 0 ? fit_widths(needs, width - CHECK_COLUMN_PX - actionsPx) : null;
+  const widths = width > 0 && needs.length > 0 ? fit_widths(needs, width - CHECK_COLUMN_PX - actionsPx) : null;
   const windowed = p.drawn.to - p.drawn.from < p.view.lignes.length;
+  const drawnRows = p.view.lignes.slice(p.drawn.from, p.drawn.to);
+  const al = p.alignment;
+  const layout = useMemo(
+    () => resolve_table_layout(al.prefs, al.fields, drawnRows.map((r) => r.id)),
+    [al.prefs, al.fields, p.view, p.drawn.from, p.drawn.to],
+  );
+  const pick = (row: string, cle: string, scope: AlignmentScope) => ({
+    onClick: al.mode ? () => al.onTarget({ idLigne: row, cle }, scope, false) : undefined,
+    onDblClick: () => al.onTarget({ idLigne: row, cle }, scope, true),
+  });
   const all = p.view.lignes.length > 0 && p.selection.size === p.view.lignes.length;
   return (
     <div class="ws-table-wrap" ref={wrap}>
@@ -101,9 +135,12 @@ export function DesktopTable(p: DrawnProps) {
             <th class="ws-check">
               <input type="checkbox" aria-label={SELECT_ALL} checked={all} onChange={p.onToggleAll} />
             </th>
-            {columns.map((c) => (
-              <th key={c.cle} class={`ws-al-${c.alignement}`} aria-sort={p.query.triColonne === c.cle ? (p.query.triSens === 'asc' ? 'ascending' : 'descending') : undefined}>
-                <button type="button" class="ws-sort" title={SORT_TIP} onClick={() => p.onSort(c.cle)}>
+            {columns.map((c, i) => (
+              <th key={c.cle} style={cell_style(layout.entetes[i])} class={is_target(al.target, HEADER_ROW_ID, c.cle) ? 'ws-cell--target' : undefined}
+                aria-sort={p.query.triColonne === c.cle ? (p.query.triSens === 'asc' ? 'ascending' : 'descending') : undefined}>
+                <button type="button" class="ws-sort" title={al.mode ? ALIGN_CELL_TIP : SORT_TIP}
+                  onClick={() => (al.mode ? al.onTarget({ idLigne: HEADER_ROW_ID, cle: c.cle }, 'Colonne', false) : p.onSort(c.cle))}
+                  onDblClick={() => al.onTarget({ idLigne: HEADER_ROW_ID, cle: c.cle }, 'Colonne', true)}>
                   {c.entete}
                   {p.query.triColonne === c.cle ? (p.query.triSens === 'asc' ? ' [A-Z]' : ' [Z-A]') : ''}
                 </button>
@@ -114,7 +151,7 @@ export function DesktopTable(p: DrawnProps) {
         </thead>
         <tbody ref={p.body}>
           {windowed && <Spacer px={p.drawn.beforePx} columns={columns.length + 2} />}
-          {p.view.lignes.slice(p.drawn.from, p.drawn.to).map((row) => (
+          {drawnRows.map((row, r) => (
             <tr key={row.id} class={p.selection.has(row.id) ? 'ws-row--selected' : undefined}>
               <td class="ws-check">
                 <input
@@ -125,7 +162,8 @@ export function DesktopTable(p: DrawnProps) {
                 />
               </td>
               {columns.map((c, i) => (
-                <td key={c.cle} class={`ws-al-${c.alignement}${c.montant ? ' ws-amount' : ''}`}>
+                <td key={c.cle} style={cell_style(layout.cellules[r]?.[i])} {...pick(row.id, c.cle, 'Cellule')}
+                  class={`${c.montant ? 'ws-amount' : ''}${is_target(al.target, row.id, c.cle) ? ' ws-cell--target' : ''}`}>
                   {i === 0 && row.exemple && <span class="ws-badge ws-badge--gris ws-badge--small">{EXAMPLE_BADGE}</span>}
                   {row.cellules[i] !== undefined && <Cell cell={row.cellules[i]} />}
                 </td>
@@ -217,7 +255,8 @@ export function PhoneList(p: DrawnProps) {
 }
 
 /** The phone list below 640 px, the desktop table otherwise; long lists draw only what is near the screen. */
-export function ListBody(p: TableProps & { phone: boolean }) {
+export function ListBody(p: TableProps & { phone: boolean; alignment: TableAlignment }) {
   const { body, rows } = useVisibleRows(p.view.lignes.length);
-  return p.phone ? <PhoneList {...p} body={body} drawn={rows} /> : <DesktopTable {...p} body={body} drawn={rows} />;
+  // Alignment mode always shows the desktop table, whatever the width.
+  return p.phone && !p.alignment.mode ? <PhoneList {...p} body={body} drawn={rows} /> : <DesktopTable {...p} body={body} drawn={rows} />;
 }

@@ -1,20 +1,37 @@
-// The list's tools: CSV import and export; in a drawer on phones.
+// The list's tools: CSV import and export, the list orientation, alignment
+// mode and the list and blank-form documents; in a drawer on phones.
 import { useRef } from 'preact/hooks';
+import type { Orientation } from '../documents/model';
+import { OrientationSelector } from '../documents/orientation_selector';
 import { Icon } from '../shell/icon';
-import { EXPORT_CSV, IMPORT_CSV, TOOLS_CLOSED, TOOLS_OPEN } from './texts';
+import { ALIGN_BUTTON, ALIGN_TIP, BLANK_FORM, EXPORT_CSV, IMPORT_CSV, PDF_LIST, PDF_SHORT, TOOLS_CLOSED, TOOLS_OPEN } from './texts';
 
 export interface ToolsProps {
   phone: boolean;
   open: boolean;
   canWrite: boolean;
-  canExport: boolean;
+  /** Some records are listed: CSV and the list document have something to show. */
+  hasListed: boolean;
+  orientation: Orientation;
+  recommended: Orientation;
+  alignmentMode: boolean;
+  alignmentCount: number;
   onToggle(): void;
   onExport(): void;
   onImport(file: File): void;
+  onOrientation(orientation: Orientation): void;
+  onAlignment(): void;
+  onListDocument(): void;
+  onBlankForm(): void;
 }
 
 export function Tools(p: ToolsProps) {
   const picker = useRef<HTMLInputElement>(null);
+  // Choosing a tool closes the phone drawer.
+  const choose = (action: () => void) => () => {
+    if (p.open) p.onToggle();
+    action();
+  };
   const buttons = (
     <>
       {p.canWrite && (
@@ -23,9 +40,22 @@ export function Tools(p: ToolsProps) {
           <span>{IMPORT_CSV}</span>
         </button>
       )}
-      <button type="button" class="button" disabled={!p.canExport} onClick={p.onExport}>
+      <button type="button" class="button" disabled={!p.hasListed} onClick={choose(p.onExport)}>
         <Icon name="exporter" size={18} />
         <span>{EXPORT_CSV}</span>
+      </button>
+      <OrientationSelector value={p.orientation} recommended={p.recommended} compact={p.phone} onChoose={p.onOrientation} />
+      <button type="button" class={p.alignmentMode ? 'button is-current' : 'button'} aria-pressed={p.alignmentMode} title={ALIGN_TIP}
+        onClick={choose(p.onAlignment)}>
+        {ALIGN_BUTTON(p.alignmentCount)}
+      </button>
+      <button type="button" class="button" disabled={!p.hasListed} onClick={choose(p.onListDocument)}>
+        <Icon name="imprimer" size={18} />
+        <span>{PDF_LIST}</span>
+      </button>
+      <button type="button" class="button" onClick={choose(p.onBlankForm)}>
+        <Icon name="document" size={18} />
+        <span>{BLANK_FORM}</span>
       </button>
     </>
   );
@@ -40,6 +70,7 @@ export function Tools(p: ToolsProps) {
           const file = e.currentTarget.files?.[0];
           // Cleared each time, so the same file can be picked again.
           e.currentTarget.value = '';
+          if (p.open) p.onToggle();
           if (file !== undefined) p.onImport(file);
         }}
       />
@@ -47,6 +78,10 @@ export function Tools(p: ToolsProps) {
         <>
           <button type="button" class="button" aria-expanded={p.open} onClick={p.onToggle}>
             {p.open ? TOOLS_OPEN : TOOLS_CLOSED}
+          </button>
+          <button type="button" class="button" title={PDF_LIST} disabled={!p.hasListed} onClick={choose(p.onListDocument)}>
+            <Icon name="imprimer" size={18} />
+            <span>{PDF_SHORT}</span>
           </button>
           {p.open && <div class="ws-tools__drawer">{buttons}</div>}
         </>

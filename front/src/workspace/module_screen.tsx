@@ -1,14 +1,18 @@
 // The workspace of one module: list, detail card and form, with their dialogs.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { initial_values, type RecordValues } from '../core';
-import { delete_records, list_records, save_record, type StoredRecord } from '../store/records';
+import { initial_values, type ModuleDef, type RecordValues } from '../core';
+import { delete_records, list_records, type StoredRecord } from '../store/records';
+import { submit_record, type SubmitContext } from './submit_record';
+import { close_open_calendar } from './calendar_back';
+import { QuickCreateDialog } from './quick_create_dialog';
+import { CREATED_AND_SELECTED } from './form_texts';
 import { Icon } from '../shell/icon';
 import { useShell, useUnsavedChanges } from '../shell/shell_context';
 import { MODULE_KPIS_NAME } from '../shell/texts';
 import { import_csv, export_csv } from './csv_tools';
 import { DeleteDialog } from './delete_dialog';
 import { DetailView } from './detail_view';
-import { computed, draft_key, read_draft, remove_draft, with_draft, write_draft } from './form_logic';
+import { computed, draft_key, fill_from_reference, read_draft, remove_draft, with_draft, write_draft } from './form_logic';
 import { FormGuard } from './form_guard';
 import { ALL, filter_records, newest_first, next_sort, remember, remembered, sort_records, status_field, type ListQuery } from './list_logic';
 import { ListBody } from './list_table';
@@ -19,10 +23,20 @@ import { Tools } from './list_tools';
 import * as T from './texts';
 import { open_whatsapp } from '../host';
 import { whatsapp_summary } from './whatsapp_summary';
+import { ModuleDocumentViewer, print_module_request, useDocumentPreferences, type DocumentContext, type ModuleDocRequest } from './module_documents';
+import { AlignmentEditor, TARGET_HEADER, TARGET_ROW } from './alignment_editor';
+import {
+  alignment_settings_count, apply_alignment_choice, HEADER_ROW_ID, recommended_orientation, resolve_table_layout, type AlignmentScope,
+  type AlignmentTarget,
+} from '../documents/model';
 
 type View = 'liste' | 'fiche' | 'formulaire';
+
+// Alignment mode outlives a change of module or training mode, for the launch.
+let alignmentModeKept = false;
 interface Pending { ids: string[]; wording: string }
 interface FormState { values: RecordValues; id: string | null; errors: Record<string, string>; dirty: boolean }
+interface QuickState { fieldKey: string; target: ModuleDef }
 
 function today(): string {
   const d = new Date();
@@ -43,6 +57,8 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const { peutEcrire: canWrite, peutSupprimer: canDelete } = shell.perms;
   const currency = shell.structure.devise;
   const [records, setRecords] = useState<StoredRecord[] | null>(null);
+  const [references, setReferences] = useState<Record<string, StoredRecord[]>>({});
+  const [quick, setQuick] = useState<QuickState | null>(null);
   const [failed, setFailed] = useState(false);
   const [view, setView] = useState<View>('liste');
   const [query, setQuery] = useState<ListQuery>(() => remembered(module));
@@ -56,17 +72,30 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const [guard, setGuard] = useState(false);
   const [busy, setBusy] = useState(false);
   const scrollY = useRef(remembered(module).scrollY);
+  const docs = useDocumentPreferences(module.id);
+  const [docRequest, setDocRequest] = useState<ModuleDocRequest | null>(null);
+  const [alignMode, setAlignModeState] = useState(alignmentModeKept);
+  const [target, setTarget] = useState<AlignmentTarget | null>(null);
+  const [scope, setScope] = useState<AlignmentScope>('Cellule');
   const draftKey = draft_key(module.id, shell.training);
 
   const reload = useCallback(async () => {
     try {
       const rows = await list_records(module.table, { training: shell.training });
+      // Tables other fields point to, for suggestions and quick creation; one that cannot be read counts as empty.
+      const referenced: Record<string, StoredRecord[]> = {};
+      for (const table of new Set(module.champs.flatMap((f) => (f.reference ? [f.reference] : [])))) {
+        referenced[table] = await list_records(table, { training: shell.training }).catch(() => []);
+      }
+      setReferences(referenced);
       setRecords(newest_first(rows));
     } catch (cause: unknown) {
       console.error(cause);
       setFailed(true);
     }
-  }, [module.table, shell.training]);
+  }, [module.table, module.champs, shell.training]);
+
+  const submitContext: SubmitContext = { utilisateur: shell.account.identifiant, training: shell.training };
 
   useEffect(() => {
     void reload();
@@ -88,9 +117,18 @@ function Workspace({ moduleId }: { moduleId: string }) {
     () => (records === null ? [] : sort_records(module, filter_records(module, records, query), query)),
     [module, records, query],
   );
+  const phoneList = shell.phone && !alignMode;
   const rows = useMemo(
-    () => list_view(module.id, listed, { currency, canWrite, phone: shell.phone }),
-    [module.id, listed, currency, canWrite, shell.phone],
+    () => list_view(module.id, listed, { currency, canWrite, phone: phoneList }),
+    [module.id, listed, currency, canWrite, phoneList],
+  );
+  const docContext = useMemo<DocumentContext>(
+    () => ({ module, structure: shell.structure, currency, alignment: docs.alignment }),
+    [module, shell.structure, currency, docs.alignment],
+  );
+  const tableFields = useMemo(
+    () => module.colonnes.slice(0, 6).map((cle) => ({ cle, type: module.champs.find((f) => f.cle === cle)?.type ?? 'texte' })),
+    [module],
   );
 
   useUnsavedChanges(view === 'formulaire' && form?.dirty === true);
@@ -148,19 +186,23 @@ function Workspace({ moduleId }: { moduleId: string }) {
     }
     const record: RecordValues = { ...computed(module, form.values), est_exemple: false };
     if (form.id !== null) record.id = form.id;
+    const baseVersion = form.id === null ? null : Number(current?.version_enregistrement ?? 1) || 1;
     setBusy(true);
     try {
-      const saved = await save_record(module.table, record, shell.account.identifiant, shell.training);
+      const outcome = await submit_record(module.table, record, baseVersion, submitContext);
+      if (!outcome.ok) {
+        setInfo(outcome.message ?? T.SAVE_FAILED);
+        setGuard(false);
+        // A conflict is settled in the conflict window: the form closes without saving.
+        if (outcome.conflit === true) toList();
+        return;
+      }
       if (form.id === null) remove_draft(draftKey);
-      setCurrent(saved);
+      if (outcome.record !== undefined) setCurrent(outcome.record);
       await reload();
-      setInfo(form.id === null ? T.SAVED_NEW : T.SAVED_EDIT);
+      setInfo(outcome.message ?? (form.id === null ? T.SAVED_NEW : T.SAVED_EDIT));
       void shell.refreshCounts();
       toList();
-    } catch (cause: unknown) {
-      console.error(cause);
-      setInfo(T.SAVE_FAILED);
-      setGuard(false);
     } finally {
       setBusy(false);
     }
@@ -203,10 +245,13 @@ function Workspace({ moduleId }: { moduleId: string }) {
   // The shell hands Back to the screen first; the innermost open thing closes.
   useEffect(() => {
     shell.setModuleBack(() => {
+      if (close_open_calendar()) return true;
       if (sheet !== null) return setSheet(null), true;
       if (guard) return setGuard(false), true;
       if (tools) return setTools(false), true;
       if (pending !== null) return setPending(null), true;
+      if (quick !== null) return setQuick(null), true;
+      if (docRequest !== null) return setDocRequest(null), true;
       if (view === 'formulaire') return leaveForm(false), true;
       if (view === 'fiche') return toList(), true;
       return false;
@@ -235,13 +280,60 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const onCsvImport = async (file: File) => {
     if (!canWrite) return setInfo(T.DENY_IMPORT);
     setInfo(
-      await import_csv(module.id, file, today(), (values) =>
-        save_record(module.table, values, shell.account.identifiant, shell.training),
-      ),
+      await import_csv(module.id, file, today(), async (values) => {
+        const outcome = await submit_record(module.table, values, null, submitContext);
+        // A local store failure stops the import; rows saved before it stay.
+        if (!outcome.ok) throw new Error(outcome.message);
+        return true;
+      }),
     );
     await reload();
     void shell.refreshCounts();
   };
+
+  const listedSelection = () => listed.filter((r) => selection.has(r.id));
+  const selectionRequest = (): ModuleDocRequest => ({
+    titre: T.SELECTION_TITLE(module.nom, selection.size),
+    records: listedSelection(),
+    type: 'liste',
+  });
+  const recordRequest = (r: StoredRecord): ModuleDocRequest => ({ titre: module.objetCentral, records: [r], type: 'fiche' });
+  const printNow = (request: ModuleDocRequest) => setInfo(print_module_request(docContext, request, docs.orientations[request.type]));
+  const shareRecord = (r: RecordValues) => () => {
+    void open_whatsapp(whatsapp_summary(module, r, shell.structure.nomOrganisme, currency));
+    return T.WHATSAPP_OPENED;
+  };
+
+  const setAlignMode = (on: boolean) => {
+    alignmentModeKept = on;
+    setAlignModeState(on);
+    const first = listed[0];
+    if (on && target === null && first !== undefined && module.colonnes[0] !== undefined) {
+      setTarget({ idLigne: first.id, cle: module.colonnes[0] });
+      setScope('Cellule');
+    }
+  };
+  const onTarget = (t: AlignmentTarget, s: AlignmentScope, turnOn: boolean) => {
+    setTarget(t);
+    setScope(s);
+    if (turnOn && !alignMode) {
+      alignmentModeKept = true;
+      setAlignModeState(true);
+    }
+  };
+  const targetLabel = (() => {
+    if (target === null) return null;
+    const column = module.champs.find((f) => f.cle === target.cle)?.libelle ?? target.cle;
+    if (target.idLigne === HEADER_ROW_ID) return TARGET_HEADER(column);
+    const index = listed.findIndex((r) => r.id === target.idLigne);
+    return index < 0 ? null : TARGET_ROW(index + 1, column);
+  })();
+  const targetLayout = (() => {
+    if (target === null || targetLabel === null) return { pad: docs.alignment.densiteGlobale };
+    const field = tableFields.find((f) => f.cle === target.cle) ?? { cle: target.cle, type: 'texte' };
+    const resolved = resolve_table_layout(docs.alignment, [field], target.idLigne === HEADER_ROW_ID ? [] : [target.idLigne]);
+    return target.idLigne === HEADER_ROW_ID ? resolved.entetes[0] ?? {} : resolved.cellules[0]?.[0] ?? {};
+  })();
 
   const objet = module.objetCentral;
   const leaveView = () => (view === 'formulaire' ? leaveForm(false) : toList());
@@ -279,9 +371,13 @@ function Workspace({ moduleId }: { moduleId: string }) {
             <h1 id="module-title">{module.nom}</h1>
             {records !== null && <p class="page-subtitle">{rows.compte}</p>}
           </div>
-          <Tools phone={shell.phone} open={tools} canWrite={canWrite} canExport={listed.length > 0}
-            onToggle={() => setTools((t) => !t)} onExport={() => { setTools(false); void onCsvExport(); }}
-            onImport={(f) => { setTools(false); void onCsvImport(f); }} />
+          <Tools phone={shell.phone} open={tools} canWrite={canWrite} hasListed={listed.length > 0}
+            orientation={docs.orientations.liste} recommended={recommended_orientation('liste')}
+            alignmentMode={alignMode} alignmentCount={alignment_settings_count(docs.alignment)}
+            onToggle={() => setTools((t) => !t)} onExport={() => void onCsvExport()} onImport={(f) => void onCsvImport(f)}
+            onOrientation={(o) => docs.chooseOrientation('liste', o)} onAlignment={() => setAlignMode(!alignMode)}
+            onListDocument={() => setDocRequest({ titre: T.LIST_TITLE(module.nom), records: listed, type: 'liste' })}
+            onBlankForm={() => setDocRequest({ titre: T.BLANK_TITLE(module.nom), records: [], type: 'vierge' })} />
         </header>
       )}
       {view !== 'liste' && <h1 id="module-title" class="visually-hidden">{module.nom}</h1>}
@@ -326,14 +422,29 @@ function Workspace({ moduleId }: { moduleId: string }) {
               </button>
             )}
           </div>
-          {selection.size > 0 && canDelete && (
+          {selection.size > 0 && (
             <div class="ws-selection" role="toolbar" aria-label="Sélection">
-              <button type="button" class="button button--danger"
-                onClick={() => askDelete({ ids: [...selection], wording: T.WORDING_SELECTION(selection.size) })}>
-                <Icon name="corbeille" size={18} />
-                <span>{T.DELETE_SELECTION(selection.size)}</span>
+              {canDelete && (
+                <button type="button" class="button button--danger"
+                  onClick={() => askDelete({ ids: [...selection], wording: T.WORDING_SELECTION(selection.size) })}>
+                  <Icon name="corbeille" size={18} />
+                  <span>{T.DELETE_SELECTION(selection.size)}</span>
+                </button>
+              )}
+              <button type="button" class="button" onClick={() => setDocRequest(selectionRequest())}>
+                <Icon name="apercu" size={18} />
+                <span>{T.PDF_SELECTION(selection.size)}</span>
+              </button>
+              <button type="button" class="button" onClick={() => printNow(selectionRequest())}>
+                <Icon name="imprimer" size={18} />
+                <span>{T.PRINT}</span>
               </button>
             </div>
+          )}
+          {alignMode && (
+            <AlignmentEditor targetText={targetLabel} scope={scope} current={targetLayout} onScope={setScope}
+              onChoice={(choice) => docs.storeAlignment(apply_alignment_choice(docs.alignment, targetLabel === null ? null : target, scope, choice))}
+              onReset={() => docs.storeAlignment({ densiteGlobale: 'normal', colonnes: {}, cellules: {} })} />
           )}
           {records === null ? (
             !failed && <div class="message message--empty">{T.LOADING_RECORDS}</div>
@@ -348,7 +459,8 @@ function Workspace({ moduleId }: { moduleId: string }) {
               <button type="button" class="button" onClick={() => setQ({ ...query, recherche: '', filtreStatut: ALL })}>{T.CLEAR_FILTERS}</button>
             </div>
           ) : (
-            <ListBody phone={shell.phone} view={rows} query={query} selection={selection} canWrite={canWrite}
+            <ListBody phone={shell.phone} view={rows}
+              alignment={{ prefs: docs.alignment, fields: tableFields, mode: alignMode, target, onTarget }} query={query} selection={selection} canWrite={canWrite}
               onSort={(cle) => setQ(next_sort(query, cle))} onToggle={toggle} onToggleAll={toggleAll}
               onOpen={openDetail} onEdit={openEdit} onActions={setSheet} />
           )}
@@ -358,10 +470,10 @@ function Workspace({ moduleId }: { moduleId: string }) {
         <DetailView module={module} record={current} currency={currency} phone={shell.phone} canWrite={canWrite} canDelete={canDelete}
           onEdit={() => openEdit(current.id)}
           onDelete={() => askDelete({ ids: [current.id], wording: T.WORDING_DETAIL(objet) })}
-          onWhatsApp={() => {
-            void open_whatsapp(whatsapp_summary(module, current, shell.structure.nomOrganisme, currency));
-            setInfo(T.WHATSAPP_OPENED);
-          }} />
+          onWhatsApp={() => setInfo(shareRecord(current)())}
+          orientation={docs.orientations.fiche} recommended={recommended_orientation('fiche')}
+          onOrientation={(o) => docs.chooseOrientation('fiche', o)}
+          onPrint={() => printNow(recordRequest(current))} onPreview={() => setDocRequest(recordRequest(current))} />
       )}
       {view === 'formulaire' && form !== null && (
         <RecordForm module={module} values={form.values} editing={form.id !== null} errors={form.errors} phone={shell.phone} currency={currency} busy={busy}
@@ -370,12 +482,44 @@ function Workspace({ moduleId }: { moduleId: string }) {
             if (form.id === null) write_draft(draftKey, values);
           }}
           onErrors={(errors) => setForm((f) => (f === null ? f : { ...f, errors }))}
+          references={references} canWrite={canWrite} modules={shell.modules}
+          onQuickCreate={(fieldKey) => {
+            const table = module.champs.find((f) => f.cle === fieldKey)?.reference;
+            const target = shell.modules.find((m) => m.table === table);
+            if (canWrite && target !== undefined) setQuick({ fieldKey, target });
+          }}
           onSubmit={() => void submit()} onCancel={() => leaveForm(false)} />
       )}
       {sheetRow !== undefined && (
         <ActionSheet label={sheetRow.libelle} canWrite={canWrite} canDelete={canDelete} onClose={() => setSheet(null)}
           onOpen={() => openDetail(sheetRow.id)} onEdit={() => openEdit(sheetRow.id)}
-          onDelete={() => { setSheet(null); askDelete({ ids: [sheetRow.id], wording: sheetRow.libelle }); }} />
+          onDelete={() => { setSheet(null); askDelete({ ids: [sheetRow.id], wording: sheetRow.libelle }); }}
+          onPreview={() => { setSheet(null); const r = records?.find((x) => x.id === sheetRow.id); if (r) setDocRequest(recordRequest(r)); }}
+          onPrint={() => { setSheet(null); const r = records?.find((x) => x.id === sheetRow.id); if (r) printNow(recordRequest(r)); }} />
+      )}
+      {quick !== null && form !== null && (
+        <QuickCreateDialog target={quick.target} canWrite={canWrite} phone={shell.phone} currency={currency}
+          onCancel={() => setQuick(null)}
+          onCreate={(values) => submit_record(quick.target.table, values, null, submitContext)}
+          onCreated={(label) => {
+            void (async () => {
+              const table = quick.target.table;
+              const fresh = await list_records(table, { training: shell.training }).catch(() => []);
+              setReferences((r) => ({ ...r, [table]: fresh }));
+              const values = fill_from_reference(module.champs, { ...form.values, [quick.fieldKey]: label }, quick.fieldKey, label, fresh);
+              setForm((f) => (f === null ? f : { ...f, values, dirty: true }));
+              if (form.id === null) write_draft(draftKey, values);
+              setQuick(null);
+              setInfo(CREATED_AND_SELECTED(quick.target.objetCentral, label));
+              void shell.refreshCounts();
+            })();
+          }} />
+      )}
+      {docRequest !== null && (
+        <ModuleDocumentViewer ctx={docContext} request={docRequest} orientation={docs.orientations[docRequest.type]}
+          onOrientation={(o) => docs.chooseOrientation(docRequest.type, o)}
+          onShareRecord={docRequest.type === 'fiche' && docRequest.records.length === 1 ? shareRecord(docRequest.records[0]!) : undefined}
+          onClose={() => setDocRequest(null)} />
       )}
       {pending !== null && (
         <DeleteDialog wording={pending.wording} busy={busy} onCancel={() => setPending(null)} onConfirm={() => void confirmDelete()} />

@@ -1,5 +1,8 @@
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { loadCore } from '../core';
 import { clean_number, shown_number } from './number_entry';
+
+beforeAll(() => loadCore());
 
 describe('number entry', () => {
   it.each([

@@ -1,13 +1,14 @@
 // The creation and edition form: adaptive rows, live computed values, checks, save.
-import { useMemo, useState } from 'preact/hooks';
-import { display_value, optimise_labels, type FieldDef, type ModuleDef, type RecordValues } from '../core';
+import { useMemo } from 'preact/hooks';
+import { display_value, module_by_table, optimise_labels, type FieldDef, type ModuleDef, type RecordValues } from '../core';
+import type { StoredRecord } from '../store/records';
 import { DateInput } from './date_input';
-import { computed, validate } from './form_logic';
-import { clean_number, shown_number } from './number_entry';
-import { fieldLayout, form_layout } from './rules';
+import { computed, fill_from_reference, validate } from './form_logic';
+import { QUICK_CREATE_TIP } from './form_texts';
+import { NUMERIC_TYPES, NumberBox } from './number_box';
+import { fieldLayout, form_layout, record_labels, type FieldLayout } from './rules';
 import { CANCEL, FORM_HEADING_EDIT, FORM_HEADING_NEW, SELECT_EMPTY, SUBMIT_EDIT, SUBMIT_NEW } from './texts';
 
-const NUMERIC = new Set(['entier', 'montant', 'decimal']);
 const PHONE_KEY = /telephone|tel|whatsapp/i;
 
 export interface RecordFormProps {
@@ -22,19 +23,51 @@ export interface RecordFormProps {
   onErrors(errors: Record<string, string>): void;
   onSubmit(): void;
   onCancel(): void;
+  /** Records of the tables the fields point at (`FieldDef.reference`), by table. */
+  references?: Record<string, StoredRecord[]>;
+  /** Opens the quick creation of a record for the field's referenced table. */
+  onQuickCreate?(fieldKey: string): void;
+  /** The role may create records; without it no "+" is offered. */
+  canWrite?: boolean;
+  /** The modules in use; the core catalogue when not given. */
+  modules?: readonly ModuleDef[];
+}
+
+/** The module whose table a field points at, if any. */
+export function referenced_module(field: FieldDef, modules: readonly ModuleDef[] | undefined): ModuleDef | null {
+  const table = field.reference;
+  if (table === undefined || table === '') return null;
+  if (modules !== undefined) return modules.find((m) => m.table === table) ?? null;
+  try {
+    return module_by_table(table);
+  } catch {
+    return null;
+  }
+}
+
+/** The share of the row a field takes: its phone width or its percentage. */
+export function field_width(place: Pick<FieldLayout, 'pourcentage' | 'largeurTelephone'>, phone: boolean): string {
+  if (!phone) return `${place.pourcentage}%`;
+  return place.largeurTelephone === 'half' ? '50%' : place.largeurTelephone === 'third' ? '33.333%' : '100%';
 }
 
 export function form_errors(module: ModuleDef, values: RecordValues): Record<string, string> {
   return validate(module.champs, computed(module, values));
 }
 
-function Control(p: { field: FieldDef; form: RecordFormProps; shown: RecordValues; placeholder: string; described: string }) {
+function Control(p: { field: FieldDef; form: RecordFormProps; shown: RecordValues; placeholder: string; described: string; suggestions: string | undefined }) {
   const { field, form } = p;
-  const [focused, setFocused] = useState(false);
   const id = `champ-${field.cle}`;
   const value = p.shown[field.cle];
   const text = value === undefined || value === null ? '' : String(value);
-  const set = (v: RecordValues[string]) => form.onChange({ ...form.values, [field.cle]: v });
+  const set = (v: RecordValues[string]) => {
+    const referenced = field.reference !== undefined ? form.references?.[field.reference] : undefined;
+    form.onChange(
+      referenced !== undefined && typeof v === 'string'
+        ? fill_from_reference(form.module.champs, form.values, field.cle, v, referenced)
+        : { ...form.values, [field.cle]: v },
+    );
+  };
   const invalid = form.errors[field.cle] !== undefined;
   if (field.type === 'date') {
     return (
@@ -75,30 +108,8 @@ function Control(p: { field: FieldDef; form: RecordFormProps; shown: RecordValue
   if (field.type === 'calcule') {
     return <input id={id} class="ws-input ws-input--computed" readOnly value={display_value(field, value ?? '', form.currency)} aria-describedby={p.described} />;
   }
-  if (NUMERIC.has(field.type)) {
-    return (
-      <input
-        id={id}
-        class="ws-input ws-number"
-        type="text"
-        inputMode={field.type === 'decimal' ? 'decimal' : 'numeric'}
-        value={focused ? text : shown_number(value, field.type)}
-        placeholder={p.placeholder}
-        aria-invalid={invalid}
-        aria-describedby={p.described}
-        onFocus={(e) => {
-          // The raw text goes in before any selection is made on it.
-          e.currentTarget.value = text;
-          setFocused(true);
-        }}
-        onBlur={() => setFocused(false)}
-        onInput={(e) => {
-          const stored = clean_number(e.currentTarget.value, field.type);
-          // Keep what the person typed on screen; the stored number follows.
-          set(stored);
-        }}
-      />
-    );
+  if (NUMERIC_TYPES.has(field.type)) {
+    return <NumberBox id={id} type={field.type} value={value} placeholder={p.placeholder} invalid={invalid} describedBy={p.described} onValue={set} />;
   }
   return (
     <input
@@ -106,11 +117,46 @@ function Control(p: { field: FieldDef; form: RecordFormProps; shown: RecordValue
       class={`ws-input${field.auto !== undefined ? ' ws-input--auto' : ''}`}
       type={PHONE_KEY.test(field.cle) ? 'tel' : 'text'}
       value={text}
+      list={p.suggestions}
+      autoComplete={p.suggestions !== undefined ? 'off' : undefined}
       placeholder={p.placeholder}
       aria-invalid={invalid}
       aria-describedby={p.described}
       onInput={(e) => set(e.currentTarget.value)}
     />
+  );
+}
+
+/** The box of a field pointing at another table: suggestions, and "+" to create one there. */
+function ReferenceControl(p: { field: FieldDef; form: RecordFormProps; shown: RecordValues; placeholder: string; described: string }) {
+  const { field, form } = p;
+  const records = (field.reference !== undefined ? form.references?.[field.reference] : undefined) ?? [];
+  const labels = useMemo(() => {
+    if (records.length === 0) return [];
+    try {
+      return [...new Set(record_labels(records).filter((l) => l.trim() !== ''))];
+    } catch {
+      return [];
+    }
+  }, [records]);
+  const target = useMemo(() => referenced_module(field, form.modules), [field, form.modules]);
+  const listId = `suggestions-${field.cle}`;
+  const canCreate = target !== null && form.canWrite !== false && form.onQuickCreate !== undefined;
+  const tip = target !== null ? QUICK_CREATE_TIP(target.objetCentral) : '';
+  return (
+    <div class="ws-date__row ws-ref">
+      <Control {...p} suggestions={listId} />
+      <datalist id={listId}>
+        {labels.map((l) => (
+          <option key={l} value={l} />
+        ))}
+      </datalist>
+      {canCreate && (
+        <button type="button" class="button ws-date__button ws-ref__add" title={tip} aria-label={tip} onClick={() => form.onQuickCreate?.(field.cle)}>
+          +
+        </button>
+      )}
+    </div>
   );
 }
 
@@ -137,9 +183,7 @@ export function RecordForm(p: RecordFormProps) {
         {fields.map((f) => {
           const label = labels[f.cle];
           const place = fieldLayout(layout, f.cle);
-          const width = p.phone
-            ? place.largeurTelephone === 'half' ? '50%' : place.largeurTelephone === 'third' ? '33.333%' : '100%'
-            : `${place.pourcentage}%`;
+          const width = field_width(place, p.phone);
           const hintId = `aide-${f.cle}`;
           const errId = `erreur-${f.cle}`;
           return (
@@ -148,7 +192,11 @@ export function RecordForm(p: RecordFormProps) {
                 {label?.label ?? f.libelle}
                 {f.obligatoire === true ? ' *' : ''}
               </label>
-              <Control field={f} form={p} shown={shown} placeholder={label?.placeholder ?? ''} described={`${hintId} ${errId}`} />
+              {f.reference !== undefined && f.reference !== '' ? (
+                <ReferenceControl field={f} form={p} shown={shown} placeholder={label?.placeholder ?? ''} described={`${hintId} ${errId}`} />
+              ) : (
+                <Control field={f} form={p} shown={shown} placeholder={label?.placeholder ?? ''} described={`${hintId} ${errId}`} suggestions={undefined} />
+              )}
               {!p.phone && label?.hint !== undefined && label.hint !== '' && (
                 <p id={hintId} class="ws-hint">
                   {label.hint}

@@ -92,7 +92,17 @@ export const YEAR_NAME = 'Année';
 
 export const CSV_EMPTY = 'Le fichier CSV ne contient aucune donnée à importer.';
 export const CSV_UNREADABLE = "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes.";
-export const FILE_SAVED = (path: string): string => `Fichier enregistré dans : ${path}`;
-export const FILE_SAVE_FAILED = (error: string): string => `Échec d'enregistrement Windows : ${error}`;
-export const FILE_DOWNLOADED = (name: string): string => `Fichier « ${name} » téléchargé.`;
-export const FILE_DOWNLOAD_FAILED = (error: string): string => `Échec du téléchargement : ${error}`;
+
+export const ALIGN_BUTTON = (k: number): string => (k > 0 ? `Alignement (${k})` : 'Alignement');
+export const ALIGN_TIP = "Ajuster l'alignement horizontal, vertical et les marges de chaque cellule du tableau";
+export const ALIGN_CELL_TIP = 'Cliquer pour aligner cette colonne';
+export const PDF_LIST = 'PDF / Imprimer la liste';
+export const PDF_SHORT = 'PDF';
+export const BLANK_FORM = 'Fiche vierge papier';
+export const LIST_TITLE = (nom: string): string => `État — ${nom}`;
+export const BLANK_TITLE = (nom: string): string => `Fiche de saisie vierge — ${nom}`;
+export const SELECTION_TITLE = (nom: string, n: number): string => `${nom} — Sélection (${n})`;
+export const PDF_SELECTION = (n: number): string => `PDF / Imprimer la sélection (${n})`;
+export const PRINT = 'Imprimer';
+export const PRINT_A4 = 'Imprimer A4';
+export const PREVIEW_PDF = 'Aperçu & PDF A4';
