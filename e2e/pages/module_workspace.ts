@@ -44,6 +44,29 @@ export class WorkspacePage {
     return this.page.getByRole('dialog', { name });
   }
 
+  importCsv(): Locator {
+    return this.page.getByRole('button', { name: 'Importer CSV', exact: true });
+  }
+
+  /** The pencil of every row of the desktop table. */
+  editButtons(): Locator {
+    return this.page.locator('.ws-table tbody').getByRole('button', { name: 'Modifier', exact: true });
+  }
+
+  /** The selection bar's delete button, whatever the number selected. */
+  deleteSelection(): Locator {
+    return this.page.getByRole('button', { name: /^Supprimer \(\d+\)$/ });
+  }
+
+  /** The detail card of the record opened with "Ouvrir". */
+  detail(): Locator {
+    return this.page.locator('.ws-detail');
+  }
+
+  detailAction(name: 'Modifier' | 'Supprimer' | 'WhatsApp'): Locator {
+    return this.detail().getByRole('button', { name, exact: true });
+  }
+
   async columnTexts(index: number): Promise<string[]> {
     return this.page.locator(`.ws-table tbody tr td:nth-child(${index})`).allTextContents();
   }

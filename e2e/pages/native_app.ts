@@ -12,8 +12,20 @@ function literal(text: string): string {
     .join(`, "'", `)})`;
 }
 
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
 export class NativeApp {
   constructor(readonly session: NativeSession) {}
+
+  /**
+   * Brings the element to the middle of the window, then clicks it: the
+   * driver does not scroll a control the window's lower edge cuts through,
+   * and its click then lands nowhere.
+   */
+  private async click(element: string): Promise<void> {
+    await this.session.execute("arguments[0].scrollIntoView({ block: 'center' })", { [ELEMENT]: element });
+    await this.session.click(element);
+  }
 
   async waitForText(text: string): Promise<void> {
     await this.session.waitForXPath(`//*[normalize-space(text())=${literal(text)}]`);
@@ -21,7 +33,7 @@ export class NativeApp {
 
   async waitForHeading(start: string): Promise<string> {
     const element = await this.session.waitForXPath(`//h1[starts-with(normalize-space(), ${literal(start)})]`);
-    return this.session.execute<string>('return arguments[0].textContent.trim()', { 'element-6066-11e4-a52e-4f735466cecf': element });
+    return this.session.execute<string>('return arguments[0].textContent.trim()', { [ELEMENT]: element });
   }
 
   /** Types into the field whose label reads `label`. */
@@ -35,7 +47,80 @@ export class NativeApp {
     const element = await this.session.waitForXPath(
       `//button[normalize-space()=${literal(button)} or @aria-label=${literal(button)}]`,
     );
-    await this.session.click(element);
+    await this.click(element);
+  }
+
+  /** The trimmed text of the first element `xpath` finds, once it is there. */
+  async textOf(xpath: string): Promise<string> {
+    const element = await this.session.waitForXPath(xpath);
+    return this.session.execute<string>('return arguments[0].textContent.trim()', { [ELEMENT]: element });
+  }
+
+  // --- the module workspace
+
+  async openModule(name: string): Promise<void> {
+    const button = await this.session.waitForXPath(
+      `//section[contains(@class, 'quick-access')]//button[.//*[normalize-space()=${literal(name)}]]`,
+    );
+    await this.click(button);
+    await this.waitForHeading(name);
+  }
+
+  /** The line under the module's title: "3 éléments (exemples)", "1 élément"… */
+  countLine(): Promise<string> {
+    return this.textOf(`//section[contains(@class, 'module-page')]//p[contains(@class, 'page-subtitle')]`);
+  }
+
+  /** The message shown above the list after an action. */
+  async waitForInfo(text: string): Promise<void> {
+    await this.session.waitForXPath(`//*[contains(@class, 'ws-info')]//span[normalize-space()=${literal(text)}]`);
+  }
+
+  private formField(label: string): string {
+    return `//div[contains(@class, 'ws-field')][label[contains(normalize-space(), ${literal(label)})]]//*[self::input or self::select or self::textarea]`;
+  }
+
+  /** Types into the form field whose label contains `label`. */
+  async fillField(label: string, value: string): Promise<void> {
+    const field = await this.session.waitForXPath(this.formField(label));
+    // Select what is there and type over it, as a person does. WebDriver's
+    // clear resets the box without an input event, which the form never sees.
+    await this.session.execute('arguments[0].focus(); arguments[0].select()', { [ELEMENT]: field });
+    await this.session.type(field, value);
+  }
+
+  /** Picks `option` in the form's drop-down list whose label contains `label`. */
+  async choose(label: string, option: string): Promise<void> {
+    const item = await this.session.waitForXPath(`${this.formField(label)}/option[normalize-space()=${literal(option)}]`);
+    await this.click(item);
+  }
+
+  /** Presses a button on the list row that shows `rowText`. */
+  async pressOnRow(rowText: string, button: string): Promise<void> {
+    const element = await this.session.waitForXPath(
+      `//table[contains(@class, 'ws-table')]//tbody/tr[contains(., ${literal(rowText)})]//button[normalize-space()=${literal(button)} or @aria-label=${literal(button)}]`,
+    );
+    await this.click(element);
+  }
+
+  /** "Version n" of the detail card. */
+  detailVersion(): Promise<string> {
+    return this.textOf(`//article[contains(@class, 'ws-detail')]//p[starts-with(normalize-space(), 'Version ')]`);
+  }
+
+  /** The value the detail card shows under the label that contains `label`. */
+  detailValue(label: string): Promise<string> {
+    return this.textOf(
+      `//article[contains(@class, 'ws-detail')]//div[dt[contains(normalize-space(), ${literal(label)})]]/dd`,
+    );
+  }
+
+  /** Presses a button inside the dialog named by its title. */
+  async pressInDialog(title: string, button: string): Promise<void> {
+    const element = await this.session.waitForXPath(
+      `//*[@role='dialog' or @role='alertdialog'][.//*[normalize-space()=${literal(title)}]]//button[normalize-space()=${literal(button)}]`,
+    );
+    await this.click(element);
   }
 
   // --- the journeys
