@@ -1,5 +1,7 @@
 // The treasurer's everyday path in the desktop window: a cash entry created,
-// corrected, then deleted, with the module's count line following along.
+// corrected, saved as a PDF receipt through the host, then deleted, with the
+// module's count line following along.
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { NativeApp } from './pages/native_app';
@@ -13,7 +15,7 @@ beforeAll(() => harness.start());
 afterAll(() => harness.stop());
 
 describe('records in the desktop window', () => {
-  it('creates, edits and deletes a cash entry', async () => {
+  it('creates, edits, saves as PDF and deletes a cash entry', async () => {
     const session = await harness.launch();
     try {
       const app = new NativeApp(session);
@@ -48,6 +50,18 @@ describe('records in the desktop window', () => {
       expect(await app.detailVersion()).toBe('Version 2');
       expect(await app.detailValue('Reste')).toMatch(/^0 FCFA$/);
       expect(await app.detailValue('Statut')).toBe('À jour (Quittance émise)');
+
+      // The receipt as PDF, written by the host into the documents folder.
+      await app.press('Aperçu & PDF A4');
+      await app.press('Enregistrer PDF');
+      const status = await app.textOf("//*[contains(@class, 'a4-status') and contains(., 'Fichier enregistré dans : ')]");
+      const saved = /^Fichier enregistré dans : (.+\.pdf) \(Portrait \(A4 vertical\)\)$/.exec(status);
+      expect(saved?.[1]).toMatch(/module5-portrait-\d+\.pdf$/);
+      const receipt = execFileSync('pdftotext', ['-layout', saved![1]!, '-']).toString();
+      expect(receipt).toContain('Famille Loemba');
+      expect(receipt).toMatch(/Arrêté le présent document à la somme de :\s+Cinq mille francs CFA\./);
+      expect(receipt).toContain('A4 Portrait · Page 1 sur 1');
+      await app.press('Fermer le visualiseur documentaire');
 
       await app.press('Supprimer');
       await app.pressInDialog('Confirmer la suppression', 'Confirmer la suppression');

@@ -81,6 +81,13 @@ describe.sequential('module workspace', () => {
     await calendar.getByRole('button', { name: '12', exact: true }).click();
     await expect(ws.field('Date').inputValue()).resolves.toBe('12/03/2026');
     await expect(calendar.count()).resolves.toBe(0);
+
+    // Back closes the open calendar and nothing else.
+    await page.getByRole('button', { name: "Ouvrir le calendrier pour Date opération" }).click();
+    await calendar.waitFor();
+    await page.goBack();
+    await calendar.waitFor({ state: 'detached' });
+    await expect(ws.field('Date').inputValue()).resolves.toBe('12/03/2026');
   });
 
   it('restores the draft after "Abandonner"', async () => {
