@@ -24,16 +24,12 @@ import * as T from './texts';
 import { open_whatsapp } from '../host';
 import { whatsapp_summary } from './whatsapp_summary';
 import { ModuleDocumentViewer, print_module_request, useDocumentPreferences, type DocumentContext, type ModuleDocRequest } from './module_documents';
-import { AlignmentEditor, TARGET_HEADER, TARGET_ROW } from './alignment_editor';
-import {
-  alignment_settings_count, apply_alignment_choice, HEADER_ROW_ID, recommended_orientation, resolve_table_layout, type AlignmentScope,
-  type AlignmentTarget,
-} from '../documents/model';
+import { AlignmentEditor } from './alignment_editor';
+import { useAlignment } from './use_alignment';
+import { alignment_settings_count, apply_alignment_choice, recommended_orientation } from '../documents/model';
 
 type View = 'liste' | 'fiche' | 'formulaire';
 
-// Alignment mode outlives a change of module or training mode, for the launch.
-let alignmentModeKept = false;
 interface Pending { ids: string[]; wording: string }
 interface FormState { values: RecordValues; id: string | null; errors: Record<string, string>; dirty: boolean }
 interface QuickState { fieldKey: string; target: ModuleDef }
@@ -74,9 +70,6 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const scrollY = useRef(remembered(module).scrollY);
   const docs = useDocumentPreferences(module.id);
   const [docRequest, setDocRequest] = useState<ModuleDocRequest | null>(null);
-  const [alignMode, setAlignModeState] = useState(alignmentModeKept);
-  const [target, setTarget] = useState<AlignmentTarget | null>(null);
-  const [scope, setScope] = useState<AlignmentScope>('Cellule');
   const draftKey = draft_key(module.id, shell.training);
 
   const reload = useCallback(async () => {
@@ -117,7 +110,8 @@ function Workspace({ moduleId }: { moduleId: string }) {
     () => (records === null ? [] : sort_records(module, filter_records(module, records, query), query)),
     [module, records, query],
   );
-  const phoneList = shell.phone && !alignMode;
+  const align = useAlignment(module, listed, docs.alignment);
+  const phoneList = shell.phone && !align.mode;
   const rows = useMemo(
     () => list_view(module.id, listed, { currency, canWrite, phone: phoneList }),
     [module.id, listed, currency, canWrite, phoneList],
@@ -125,10 +119,6 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const docContext = useMemo<DocumentContext>(
     () => ({ module, structure: shell.structure, currency, alignment: docs.alignment }),
     [module, shell.structure, currency, docs.alignment],
-  );
-  const tableFields = useMemo(
-    () => module.colonnes.slice(0, 6).map((cle) => ({ cle, type: module.champs.find((f) => f.cle === cle)?.type ?? 'texte' })),
-    [module],
   );
 
   useUnsavedChanges(view === 'formulaire' && form?.dirty === true);
@@ -304,37 +294,6 @@ function Workspace({ moduleId }: { moduleId: string }) {
     return T.WHATSAPP_OPENED;
   };
 
-  const setAlignMode = (on: boolean) => {
-    alignmentModeKept = on;
-    setAlignModeState(on);
-    const first = listed[0];
-    if (on && target === null && first !== undefined && module.colonnes[0] !== undefined) {
-      setTarget({ idLigne: first.id, cle: module.colonnes[0] });
-      setScope('Cellule');
-    }
-  };
-  const onTarget = (t: AlignmentTarget, s: AlignmentScope, turnOn: boolean) => {
-    setTarget(t);
-    setScope(s);
-    if (turnOn && !alignMode) {
-      alignmentModeKept = true;
-      setAlignModeState(true);
-    }
-  };
-  const targetLabel = (() => {
-    if (target === null) return null;
-    const column = module.champs.find((f) => f.cle === target.cle)?.libelle ?? target.cle;
-    if (target.idLigne === HEADER_ROW_ID) return TARGET_HEADER(column);
-    const index = listed.findIndex((r) => r.id === target.idLigne);
-    return index < 0 ? null : TARGET_ROW(index + 1, column);
-  })();
-  const targetLayout = (() => {
-    if (target === null || targetLabel === null) return { pad: docs.alignment.densiteGlobale };
-    const field = tableFields.find((f) => f.cle === target.cle) ?? { cle: target.cle, type: 'texte' };
-    const resolved = resolve_table_layout(docs.alignment, [field], target.idLigne === HEADER_ROW_ID ? [] : [target.idLigne]);
-    return target.idLigne === HEADER_ROW_ID ? resolved.entetes[0] ?? {} : resolved.cellules[0]?.[0] ?? {};
-  })();
-
   const objet = module.objetCentral;
   const leaveView = () => (view === 'formulaire' ? leaveForm(false) : toList());
   return (
@@ -373,9 +332,9 @@ function Workspace({ moduleId }: { moduleId: string }) {
           </div>
           <Tools phone={shell.phone} open={tools} canWrite={canWrite} hasListed={listed.length > 0}
             orientation={docs.orientations.liste} recommended={recommended_orientation('liste')}
-            alignmentMode={alignMode} alignmentCount={alignment_settings_count(docs.alignment)}
+            alignmentMode={align.mode} alignmentCount={alignment_settings_count(docs.alignment)}
             onToggle={() => setTools((t) => !t)} onExport={() => void onCsvExport()} onImport={(f) => void onCsvImport(f)}
-            onOrientation={(o) => docs.chooseOrientation('liste', o)} onAlignment={() => setAlignMode(!alignMode)}
+            onOrientation={(o) => docs.chooseOrientation('liste', o)} onAlignment={align.toggle}
             onListDocument={() => setDocRequest({ titre: T.LIST_TITLE(module.nom), records: listed, type: 'liste' })}
             onBlankForm={() => setDocRequest({ titre: T.BLANK_TITLE(module.nom), records: [], type: 'vierge' })} />
         </header>
@@ -441,9 +400,9 @@ function Workspace({ moduleId }: { moduleId: string }) {
               </button>
             </div>
           )}
-          {alignMode && (
-            <AlignmentEditor targetText={targetLabel} scope={scope} current={targetLayout} onScope={setScope}
-              onChoice={(choice) => docs.storeAlignment(apply_alignment_choice(docs.alignment, targetLabel === null ? null : target, scope, choice))}
+          {align.mode && (
+            <AlignmentEditor targetText={align.targetText} scope={align.scope} current={align.current} onScope={align.setScope}
+              onChoice={(choice) => docs.storeAlignment(apply_alignment_choice(docs.alignment, align.target, align.scope, choice))}
               onReset={() => docs.storeAlignment({ densiteGlobale: 'normal', colonnes: {}, cellules: {} })} />
           )}
           {records === null ? (
@@ -460,7 +419,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
             </div>
           ) : (
             <ListBody phone={shell.phone} view={rows}
-              alignment={{ prefs: docs.alignment, fields: tableFields, mode: alignMode, target, onTarget }} query={query} selection={selection} canWrite={canWrite}
+              alignment={{ prefs: docs.alignment, fields: align.fields, mode: align.mode, target: align.target, onTarget: align.onTarget }} query={query} selection={selection} canWrite={canWrite}
               onSort={(cle) => setQ(next_sort(query, cle))} onToggle={toggle} onToggleAll={toggleAll}
               onOpen={openDetail} onEdit={openEdit} onActions={setSheet} />
           )}
