@@ -94,7 +94,7 @@ describe.sequential('navigation', () => {
   it('hides and shows the wide sidebar', async () => {
     const chrome = new AppChrome(page);
     await chrome.headerButton('Masquer menu').click();
-    await expect(chrome.sidebar().count()).resolves.toBe(0);
+    await chrome.sidebar().waitFor({ state: 'detached' });
     await chrome.headerButton('Afficher menu').click();
     await expect(chrome.sidebar().count()).resolves.toBe(1);
   });
@@ -122,10 +122,11 @@ describe.sequential('navigation', () => {
     await chrome.headerButton('Menu principal').click();
     await chrome.drawer('Menu principal').waitFor();
     await page.keyboard.press('Escape');
-    await expect(chrome.drawer('Menu principal').count()).resolves.toBe(0);
+    // The drawer leaves with the next render, not with the key press itself.
+    await chrome.drawer('Menu principal').waitFor({ state: 'detached' });
     await chrome.headerButton('Menu principal').click();
     await chrome.drawer('Menu principal').getByRole('button', { name: 'Mode sombre' }).click();
-    await expect(chrome.drawer('Menu principal').count()).resolves.toBe(0);
+    await chrome.drawer('Menu principal').waitFor({ state: 'detached' });
     await expect(chrome.theme()).resolves.toBe('sombre');
     await page.setViewportSize({ width: 1280, height: 800 });
     expect(watched.errors, watched.errors.join('\n')).toEqual([]);

@@ -80,7 +80,7 @@ describe.sequential('module workspace', () => {
     await expect(calendar.getByLabel('Mois').inputValue()).resolves.toBe('2');
     await calendar.getByRole('button', { name: '12', exact: true }).click();
     await expect(ws.field('Date').inputValue()).resolves.toBe('12/03/2026');
-    await expect(calendar.count()).resolves.toBe(0);
+    await calendar.waitFor({ state: 'detached' });
 
     // Back closes the open calendar and nothing else.
     await page.getByRole('button', { name: "Ouvrir le calendrier pour Date opération" }).click();

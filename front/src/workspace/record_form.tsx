@@ -191,6 +191,9 @@ export function RecordForm(p: RecordFormProps) {
               <label for={`champ-${f.cle}`} title={label?.tooltip}>
                 {label?.label ?? f.libelle}
                 {f.obligatoire === true ? ' *' : ''}
+                {label?.hint !== undefined && label.hint !== '' && (
+                  <span class="ws-help" title={label.hint} aria-hidden="true">?</span>
+                )}
               </label>
               {f.reference !== undefined && f.reference !== '' ? (
                 <ReferenceControl field={f} form={p} shown={shown} placeholder={label?.placeholder ?? ''} described={`${hintId} ${errId}`} />
