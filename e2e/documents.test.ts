@@ -65,7 +65,11 @@ describe('PDF documents', () => {
       const wide = await savedPdfText(viewer, 'synthese-paysage');
       expect(wide.file).toBe('Synthese-slv-landscape.pdf');
       expect(wide.text).toContain('A4 Paysage · Page 1 sur 1');
-      await viewer.close();
+      // Back closes the viewer and stays on the dashboard.
+      await page.locator('.a4-sheet').first().click();
+      await page.goBack();
+      await viewer.dialog().waitFor({ state: 'detached' });
+      await DashboardPage.waitFor(page);
 
       await new AppChrome(page).sidebar().getByRole('button', { name: 'Audit' }).click();
       await JournalPage.waitFor(page);

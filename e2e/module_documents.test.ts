@@ -83,7 +83,11 @@ describe('module documents', () => {
       expect(blank.file).toMatch(/^fiche-vierge-module2-landscape-\d+\.pdf$/);
       expect(blank.text).toContain('Repère');
       expect(blank.text).toContain('Réf. app');
-      await viewer.close();
+      // Back closes the viewer and keeps the module's list.
+      await page.locator('.a4-sheet').first().click();
+      await page.goBack();
+      await viewer.dialog().waitFor({ state: 'detached' });
+      await ModulePage.waitFor(page, TRAVAUX);
 
       await page.getByRole('checkbox', { name: /^Sélectionner / }).nth(0).check();
       await page.getByRole('checkbox', { name: /^Sélectionner / }).nth(1).check();

@@ -1,6 +1,7 @@
 // A document the shell itself opens (reports, journal): rebuilt on each
 // orientation change, printed and saved through the usual outcomes.
-import { useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useShell } from '../shell/shell_context';
 import type { A4Document, Orientation } from './model';
 import { print_a4, save_pdf } from './pdf_actions';
 import * as T from './texts';
@@ -45,6 +46,12 @@ export async function share_shell_document(doc: A4Document, name: string): Promi
 
 export function ShellDocumentViewer({ request, onClose }: { request: ShellDocumentRequest; onClose(): void }) {
   const [orientation, setOrientation] = useState(request.orientation);
+  // The shell's Back closes the viewer before it leaves the screen.
+  const { setScreenBack } = useShell();
+  useEffect(() => {
+    setScreenBack(() => (onClose(), true));
+    return () => setScreenBack(null);
+  }, [onClose, setScreenBack]);
   const built = useMemo(() => {
     try {
       return request.build(orientation);

@@ -65,7 +65,7 @@ export function App() {
   const [theme, setTheme] = useState<Theme>(() => read_theme());
   const [nav, setNav] = useState<NavState>(initial_nav);
   const [sidebarHidden, setSidebarHidden] = useState(false);
-  const moduleBack = useRef<(() => boolean) | null>(null);
+  const screenBack = useRef<(() => boolean) | null>(null);
 
   const accountId = account?.id;
   const perms = useMemo(() => permissions_for(account?.role), [account?.role]);
@@ -157,7 +157,7 @@ export function App() {
     lock(cause === 'inactivite' ? LOCK_INACTIVITY : LOCK_BACKGROUND),
   );
 
-  const doBack = useCallback(() => setNav((s) => back(s, moduleBack.current ?? undefined)), []);
+  const doBack = useCallback(() => setNav((s) => back(s, screenBack.current ?? undefined)), []);
   useHistoryBack(phase.etat === 'pret', () => {
     if (working) doBack();
   });
@@ -179,8 +179,8 @@ export function App() {
   const openModule = useCallback((id: string) => setNav((s) => open_module(s, id)), []);
   const setDirty = useCallback((dirty: boolean) => setNav((s) => set_dirty(s, dirty)), []);
   const setModuleView = useCallback((view: ModuleView) => setNav((s) => set_module_view(s, view)), []);
-  const setModuleBack = useCallback((h: (() => boolean) | null) => {
-    moduleBack.current = h;
+  const setScreenBack = useCallback((h: (() => boolean) | null) => {
+    screenBack.current = h;
   }, []);
   // Saved at once as well: the window may close right after the click.
   const toggleTheme = () => {
@@ -265,7 +265,7 @@ export function App() {
     refreshCounts,
     setDirty,
     setModuleView,
-    setModuleBack,
+    setScreenBack,
   };
 
   return (

@@ -116,13 +116,13 @@ export function open_module(state: NavState, moduleId: string): NavState {
 }
 
 /**
- * The Back action. `moduleAccepts` lets the module screen close a dialog or
- * sub-view of its own first; it answers whether it did.
+ * The Back action. `screenAccepts` lets the current screen close a dialog,
+ * viewer or sub-view of its own first; it answers whether it did.
  */
-export function back(state: NavState, moduleAccepts: () => boolean = () => false): NavState {
+export function back(state: NavState, screenAccepts: () => boolean = () => false): NavState {
   if (state.pending !== null) return { ...state, pending: null };
   if (state.modulesDrawer || state.plusDrawer) return close_drawers(state);
-  if (state.screen === 'module' && moduleAccepts()) return state;
+  if (screenAccepts()) return state;
   if (state.history.length === 0 && state.screen === 'accueil') return state;
   const target: NavTarget = { kind: 'retour' };
   return guarded(state) ? hold(state, target) : perform(state, target);

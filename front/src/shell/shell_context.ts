@@ -29,7 +29,7 @@ export interface ShellApi {
   setDirty(dirty: boolean): void;
   setModuleView(view: ModuleView): void;
   /** The module screen may take the Back action first; the handler answers whether it did. */
-  setModuleBack(handler: (() => boolean) | null): void;
+  setScreenBack(handler: (() => boolean) | null): void;
 }
 
 export const ShellContext = createContext<ShellApi | null>(null);

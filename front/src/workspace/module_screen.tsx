@@ -234,7 +234,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
 
   // The shell hands Back to the screen first; the innermost open thing closes.
   useEffect(() => {
-    shell.setModuleBack(() => {
+    shell.setScreenBack(() => {
       if (close_open_calendar()) return true;
       if (sheet !== null) return setSheet(null), true;
       if (guard) return setGuard(false), true;
@@ -246,7 +246,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
       if (view === 'fiche') return toList(), true;
       return false;
     });
-    return () => shell.setModuleBack(null);
+    return () => shell.setScreenBack(null);
   });
 
   useEffect(() => {
