@@ -194,4 +194,18 @@ describe.sequential('module workspace', () => {
     await page.locator('.ws-table-wrap').waitFor();
     await page.screenshot({ path: `${RESULTS}workspace-liste-1280.png`, fullPage: true });
   });
+
+  it('practises the form on training records, apart from the real ones', async () => {
+    await ws.add(OBJET).click();
+    await page.getByRole('button', { name: "S'entraîner sur ce formulaire" }).click();
+    const banner = page.getByRole('status').filter({ hasText: 'Mode formation — Données fictives isolées' });
+    await banner.waitFor();
+    await expect.poll(() => ws.countLine()).toBe('0 élément');
+    await create({ tiers: 'Famille Essai', date: '01/02/2026', attendu: '1000', verse: '1000' });
+    await expect(ws.countLine()).resolves.toBe('1 élément');
+    await page.screenshot({ path: `${RESULTS}workspace-formation-1280.png` });
+    await page.getByRole('button', { name: 'Revenir au mode opérationnel' }).click();
+    await banner.waitFor({ state: 'detached' });
+    await expect.poll(() => ws.countLine()).toBe('3 éléments');
+  });
 });

@@ -65,6 +65,8 @@ export function App() {
   const [theme, setTheme] = useState<Theme>(() => read_theme());
   const [nav, setNav] = useState<NavState>(initial_nav);
   const [sidebarHidden, setSidebarHidden] = useState(false);
+  // Training mode lives for the launch: training records only, in every module.
+  const [training, setTraining] = useState(false);
   const screenBack = useRef<(() => boolean) | null>(null);
 
   const accountId = account?.id;
@@ -256,7 +258,8 @@ export function App() {
     setStructure,
     phone: viewport.phone,
     secondary: false,
-    training: false,
+    training,
+    setTraining,
     counts,
     deviceLabel,
     goToScreen,

@@ -15,7 +15,7 @@ import { SCREENS } from './screens';
 import { SettingsScreen } from './settings/settings_screen';
 import type { ShellApi } from './shell_context';
 import { Sidebar } from './sidebar';
-import { DRAWER_MODULES_TITLE, DRAWER_PLUS_NAME, DRAWER_PLUS_TITLE, MENU_BUTTON_NAME } from './texts';
+import { DRAWER_MODULES_TITLE, DRAWER_PLUS_NAME, DRAWER_PLUS_TITLE, MENU_BUTTON_NAME, TRAINING_BANNER, TRAINING_LEAVE } from './texts';
 import type { Theme } from './theme';
 import type { Viewport } from './use_viewport';
 
@@ -67,6 +67,12 @@ export function MainFrame(p: FrameProps) {
     !viewport.keyboardOpen;
   return (
     <div class={`app-frame layout-${viewport.layout}${showBottomBar ? ' has-bottom-bar' : ''}`}>
+      {shell.training && (
+        <div class="banner banner--training" role="status">
+          <span>{TRAINING_BANNER}</span>
+          <button type="button" class="button button--small" onClick={() => shell.setTraining(false)}>{TRAINING_LEAVE}</button>
+        </div>
+      )}
       <Header
         layout={viewport.layout}
         phone={viewport.phone}

@@ -19,6 +19,8 @@ export interface ShellApi {
   phone: boolean;
   secondary: boolean;
   training: boolean;
+  /** On from a module's form or the training screen; off from the banner. */
+  setTraining(on: boolean): void;
   counts: Readonly<Record<string, number>>;
   deviceLabel: string;
   goToScreen(key: ScreenKey, reset?: boolean): void;

@@ -83,3 +83,6 @@ export const JOURNAL_SHOWN = (n: number): string =>
   `${n} opération(s) les plus récentes, de la plus récente à la plus ancienne.`;
 export const JOURNAL_COPY_FAILED = "L'empreinte n'a pas pu être copiée dans le presse-papiers.";
 export const JOURNAL_VERIFY_FAILED = "La vérification n'a pas pu lire le journal. Veuillez réessayer.";
+
+export const TRAINING_BANNER = 'Mode formation — Données fictives isolées';
+export const TRAINING_LEAVE = 'Revenir au mode opérationnel';

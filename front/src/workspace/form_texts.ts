@@ -12,3 +12,4 @@ export const QUICK_CREATE_READER = 'Rôle Lecteur : création refusée.';
 export const QUICK_CREATE_REFUSED = 'Création rapide refusée.';
 export const QUICK_CREATE_DATE = (libelle: string, error: string): string => `${libelle} : ${error}`;
 export const CREATED_AND_SELECTED = (objet: string, label: string): string => `${objet} « ${label} » créé et sélectionné.`;
+export const TRAIN_ON_FORM = "S'entraîner sur ce formulaire";

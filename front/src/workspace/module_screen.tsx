@@ -442,6 +442,11 @@ function Workspace({ moduleId }: { moduleId: string }) {
           }}
           onErrors={(errors) => setForm((f) => (f === null ? f : { ...f, errors }))}
           references={references} canWrite={canWrite} modules={shell.modules}
+          onTrain={shell.training ? undefined : () => {
+            // The draft keeps what was typed; the screen opens again on training records.
+            shell.setDirty(false);
+            shell.setTraining(true);
+          }}
           onQuickCreate={(fieldKey) => {
             const table = module.champs.find((f) => f.cle === fieldKey)?.reference;
             const target = shell.modules.find((m) => m.table === table);

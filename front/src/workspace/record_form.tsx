@@ -4,7 +4,8 @@ import { display_value, module_by_table, optimise_labels, type FieldDef, type Mo
 import type { StoredRecord } from '../store/records';
 import { DateInput } from './date_input';
 import { computed, fill_from_reference, validate } from './form_logic';
-import { QUICK_CREATE_TIP } from './form_texts';
+import { QUICK_CREATE_TIP, TRAIN_ON_FORM } from './form_texts';
+import { Icon } from '../shell/icon';
 import { NUMERIC_TYPES, NumberBox } from './number_box';
 import { fieldLayout, form_layout, record_labels, type FieldLayout } from './rules';
 import { CANCEL, FORM_HEADING_EDIT, FORM_HEADING_NEW, SELECT_EMPTY, SUBMIT_EDIT, SUBMIT_NEW } from './texts';
@@ -27,6 +28,8 @@ export interface RecordFormProps {
   references?: Record<string, StoredRecord[]>;
   /** Opens the quick creation of a record for the field's referenced table. */
   onQuickCreate?(fieldKey: string): void;
+  /** Creation outside training mode: practise this form on training records instead. */
+  onTrain?(): void;
   /** The role may create records; without it no "+" is offered. */
   canWrite?: boolean;
   /** The modules in use; the core catalogue when not given. */
@@ -176,9 +179,17 @@ export function RecordForm(p: RecordFormProps) {
         p.onSubmit();
       }}
     >
-      <h2 id="form-title" class="ws-form__title">
-        {p.editing ? FORM_HEADING_EDIT(objet) : FORM_HEADING_NEW(objet)}
-      </h2>
+      <div class="ws-form__head">
+        <h2 id="form-title" class="ws-form__title">
+          {p.editing ? FORM_HEADING_EDIT(objet) : FORM_HEADING_NEW(objet)}
+        </h2>
+        {!p.editing && p.onTrain !== undefined && (
+          <button type="button" class="button button--small" onClick={p.onTrain}>
+            <Icon name="diplome" size={16} />
+            <span>{TRAIN_ON_FORM}</span>
+          </button>
+        )}
+      </div>
       <div class="ws-form__grid">
         {fields.map((f) => {
           const label = labels[f.cle];
