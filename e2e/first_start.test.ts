@@ -1,7 +1,5 @@
 // The president's first morning: set-up, dashboard, examples, lock, unlock,
 // reload, a new window, and the journal that recorded it all.
-import { existsSync, mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { AppChrome } from './pages/app';
@@ -9,10 +7,9 @@ import { DashboardPage } from './pages/dashboard';
 import { JournalPage } from './pages/journal';
 import { LockPage } from './pages/lock';
 import { SetupPage } from './pages/setup';
-import { launchBrowser, openWatchedPage, type WatchedPage } from './support/browser';
-import { serveStatic, type StaticServer } from './support/server';
-
-const DIST = fileURLToPath(new URL('../front/dist/', import.meta.url));
+import { openWatchedPage, type WatchedPage } from './support/browser';
+import { startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import type { StaticServer } from './support/server';
 
 let server: StaticServer;
 let browser: Browser;
@@ -20,20 +17,14 @@ let first: WatchedPage;
 let page: Page;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}index.html`)) {
-    throw new Error(`front/dist introuvable : lancez « npm run build » dans front/ (${DIST})`);
-  }
-  mkdirSync(fileURLToPath(new URL('./results/', import.meta.url)), { recursive: true });
-  server = await serveStatic(DIST);
-  browser = await launchBrowser();
+  ({ server, browser } = await startBuiltFrontEnd());
   first = await openWatchedPage(browser, { viewport: { width: 1280, height: 800 } });
   page = first.page;
 });
 
 afterAll(async () => {
   await first?.close();
-  await browser?.close();
-  await server?.close();
+  await stopBuiltFrontEnd({ server, browser });
 });
 
 // One story, told in order: each step starts where the previous one ended.

@@ -1,32 +1,24 @@
 // The journal screen: the newest entries first, the fingerprint copied whole,
 // and a tampered entry found at its place in the chain.
-import { existsSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { AppChrome } from './pages/app';
 import { DashboardPage } from './pages/dashboard';
 import { JournalPage } from './pages/journal';
 import { SetupPage } from './pages/setup';
-import { launchBrowser, openWatchedPage } from './support/browser';
-import { serveStatic, type StaticServer } from './support/server';
-
-const DIST = fileURLToPath(new URL('../front/dist/', import.meta.url));
+import { openWatchedPage } from './support/browser';
+import { startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import type { StaticServer } from './support/server';
 
 let server: StaticServer;
 let browser: Browser;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}index.html`)) {
-    throw new Error(`front/dist introuvable : lancez « npm run build » dans front/ (${DIST})`);
-  }
-  server = await serveStatic(DIST);
-  browser = await launchBrowser();
+  ({ server, browser } = await startBuiltFrontEnd());
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await stopBuiltFrontEnd({ server, browser });
 });
 
 describe('audit journal screen', () => {

@@ -1,7 +1,5 @@
 // Finding one's way: history and Back, the menus by window width, and the
 // screens a role may not open.
-import { existsSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { AppChrome } from './pages/app';
@@ -9,10 +7,9 @@ import { DashboardPage } from './pages/dashboard';
 import { JournalPage } from './pages/journal';
 import { ModulePage } from './pages/module';
 import { SetupPage } from './pages/setup';
-import { launchBrowser, openWatchedPage, type WatchedPage } from './support/browser';
-import { serveStatic, type StaticServer } from './support/server';
-
-const DIST = fileURLToPath(new URL('../front/dist/', import.meta.url));
+import { openWatchedPage, type WatchedPage } from './support/browser';
+import { startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import type { StaticServer } from './support/server';
 
 const SALUBRITE = 'Salubrité, Travaux Citoyens & Cadre de Vie';
 const VEILLE = 'Veille Sécurité, Éclairage & Médiation';
@@ -23,11 +20,7 @@ let watched: WatchedPage;
 let page: Page;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}index.html`)) {
-    throw new Error(`front/dist introuvable : lancez « npm run build » dans front/ (${DIST})`);
-  }
-  server = await serveStatic(DIST);
-  browser = await launchBrowser();
+  ({ server, browser } = await startBuiltFrontEnd());
   watched = await openWatchedPage(browser, { viewport: { width: 1280, height: 800 } });
   page = watched.page;
   const setup = await SetupPage.open(page, server.url);
@@ -37,8 +30,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await watched?.close();
-  await browser?.close();
-  await server?.close();
+  await stopBuiltFrontEnd({ server, browser });
 });
 
 async function headingText(): Promise<string> {

@@ -1,17 +1,15 @@
 // The module workspace in Chromium: the president's everyday paths.
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { readFileSync, writeFileSync } from 'node:fs';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DashboardPage } from './pages/dashboard';
 import { ModulePage } from './pages/module';
 import { WorkspacePage } from './pages/module_workspace';
 import { SetupPage } from './pages/setup';
-import { launchBrowser, openWatchedPage, type WatchedPage } from './support/browser';
-import { serveStatic, type StaticServer } from './support/server';
+import { openWatchedPage, type WatchedPage } from './support/browser';
+import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import type { StaticServer } from './support/server';
 
-const DIST = fileURLToPath(new URL('../front/dist/', import.meta.url));
-const RESULTS = fileURLToPath(new URL('./results/', import.meta.url));
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
 const OBJET = 'Cotisation ou dépense';
 
@@ -22,10 +20,7 @@ let page: Page;
 let ws: WorkspacePage;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}index.html`)) throw new Error(`front/dist introuvable : lancez « npm run build » (${DIST})`);
-  mkdirSync(RESULTS, { recursive: true });
-  server = await serveStatic(DIST);
-  browser = await launchBrowser();
+  ({ server, browser } = await startBuiltFrontEnd());
   watched = await openWatchedPage(browser, { viewport: { width: 1280, height: 800 }, acceptDownloads: true });
   page = watched.page;
   ws = new WorkspacePage(page);
@@ -38,8 +33,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await watched?.close();
-  await browser?.close();
-  await server?.close();
+  await stopBuiltFrontEnd({ server, browser });
 });
 
 async function create(values: { tiers: string; date: string; attendu: string; verse: string; statut?: string }) {

@@ -1,17 +1,14 @@
 // The workspace's list, detail card and form at a desktop and a phone size, in both themes.
-import { existsSync, mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { AppChrome } from './pages/app';
 import { DashboardPage } from './pages/dashboard';
 import { ModulePage } from './pages/module';
 import { SetupPage } from './pages/setup';
-import { launchBrowser, openWatchedPage } from './support/browser';
-import { serveStatic, type StaticServer } from './support/server';
+import { openWatchedPage } from './support/browser';
+import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import type { StaticServer } from './support/server';
 
-const DIST = fileURLToPath(new URL('../front/dist/', import.meta.url));
-const RESULTS = fileURLToPath(new URL('./results/', import.meta.url));
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
 const SIZES = [
   { name: '1280', viewport: { width: 1280, height: 800 }, phone: false },
@@ -22,15 +19,11 @@ let server: StaticServer;
 let browser: Browser;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}index.html`)) throw new Error(`front/dist introuvable : lancez « npm run build » (${DIST})`);
-  mkdirSync(RESULTS, { recursive: true });
-  server = await serveStatic(DIST);
-  browser = await launchBrowser();
+  ({ server, browser } = await startBuiltFrontEnd());
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await stopBuiltFrontEnd({ server, browser });
 });
 
 describe.each(SIZES)('workspace at $name px', (size) => {
