@@ -3,13 +3,14 @@
 // of its longest text; when they do not all fit, the widest give way first
 // (their text wraps) and short columns such as dates and amounts keep theirs.
 
-export const CELL_PADDING_PX = 24;
+/** Cell padding and borders: the roomiest density pads 16 px on each side. */
+export const CELL_PADDING_PX = 34;
 /** Headers are bold, hence wider. */
 const HEADER_FACTOR = 1.15;
 const SMALLEST_PX = 64;
 const WIDEST_TEXT_PX = 420;
-/** A word wider than this may be cut rather than widen its column further. */
-const WIDEST_WORD_PX = 170;
+/** A column whose texts are no wider than this keeps them on one line (dates, amounts, codes). */
+const KEPT_WHOLE_PX = 150;
 
 /** Width of a text in pixels, in the table's font. */
 export type Measure = (text: string) => number;
@@ -72,8 +73,16 @@ export interface ColumnTexts {
   cells: Iterable<string>;
 }
 
-/** Wanted and smallest width of one column, in pixels. */
-export function column_needs(column: ColumnTexts, measure?: Measure): { wanted: number; smallest: number } {
+export interface ColumnNeeds {
+  /** Room for the longest text on one line. */
+  wanted: number;
+  /** Short texts (dates, amounts, codes) kept on one line. */
+  whole: number;
+  /** The narrowest the column may be: its longest word. */
+  smallest: number;
+}
+
+export function column_needs(column: ColumnTexts, measure?: Measure): ColumnNeeds {
   let longest = 0;
   let word = 0;
   for (const cell of column.cells) {
@@ -81,22 +90,28 @@ export function column_needs(column: ColumnTexts, measure?: Measure): { wanted: 
     longest = Math.max(longest, width.text);
     word = Math.max(word, width.word);
   }
-  const smallest =
-    Math.max(SMALLEST_PX - CELL_PADDING_PX, text_width(column.header, measure).word * HEADER_FACTOR, Math.min(word, WIDEST_WORD_PX)) +
-    CELL_PADDING_PX;
-  return { wanted: Math.max(smallest, Math.min(longest, WIDEST_TEXT_PX) + CELL_PADDING_PX), smallest };
+  // A header line may also break after a slash ("encaissée/payée").
+  const header = text_width(column.header.replace(/\//g, '/ '), measure).word * HEADER_FACTOR;
+  const smallest = Math.max(SMALLEST_PX - CELL_PADDING_PX, header, Math.min(word, KEPT_WHOLE_PX)) + CELL_PADDING_PX;
+  const whole = Math.max(smallest, Math.min(longest, KEPT_WHOLE_PX) + CELL_PADDING_PX);
+  return { wanted: Math.max(whole, Math.min(longest, WIDEST_TEXT_PX) + CELL_PADDING_PX), whole, smallest };
 }
 
-/** Widths that fill `available` pixels: extra room shared by wanted width, a lack taken from the widest. */
-export function fit_widths(needs: readonly { wanted: number; smallest: number }[], available: number): number[] {
+/**
+ * Widths that fill `available` pixels: extra room shared by wanted width; a
+ * lack taken from the widest, keeping short texts whole while they all fit.
+ */
+export function fit_widths(needs: readonly ColumnNeeds[], available: number): number[] {
   const wanted = needs.map((n) => n.wanted);
   const total = wanted.reduce((a, b) => a + b, 0);
   if (total === 0) return wanted;
   if (total <= available) return wanted.map((w) => (w * available) / total);
-  // Lower a common ceiling until the columns fit, never below a column's smallest width.
+  const wholeFits = needs.reduce((sum, n) => sum + n.whole, 0) <= available;
+  const floor = (n: ColumnNeeds) => (wholeFits ? n.whole : n.smallest);
+  // Lower a common ceiling until the columns fit, never below a column's floor.
   let low = 0;
   let high = Math.max(...wanted);
-  const width_at = (ceiling: number) => needs.map((n) => Math.max(n.smallest, Math.min(n.wanted, ceiling)));
+  const width_at = (ceiling: number) => needs.map((n) => Math.max(floor(n), Math.min(n.wanted, ceiling)));
   for (let i = 0; i < 30; i++) {
     const ceiling = (low + high) / 2;
     if (width_at(ceiling).reduce((a, b) => a + b, 0) > available) high = ceiling;

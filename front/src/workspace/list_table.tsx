@@ -67,7 +67,7 @@ function Badge({ cell, small }: { cell: ListCell; small?: boolean }) {
 
 function Cell({ cell }: { cell: ListCell }) {
   if (cell.badge !== undefined) return <Badge cell={cell} />;
-  return <span title={cell.infobulle}>{cell.texte === '—' ? '' : cell.texte}</span>;
+  return <span title={cell.infobulle ?? cell.texte}>{cell.texte === '—' ? '' : cell.texte}</span>;
 }
 
 const CHECK_COLUMN_PX = 40;
@@ -122,11 +122,11 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
   const all = p.view.lignes.length > 0 && p.selection.size === p.view.lignes.length;
   return (
     <div class="ws-table-wrap" ref={wrap}>
-      <table class={widths === null ? 'ws-table' : 'ws-table ws-table--fixed'}>
+      <table class={`ws-table${widths === null ? '' : ' ws-table--fixed'}${windowed ? ' ws-table--windowed' : ''}`}>
         {widths !== null && (
           <colgroup>
             <col style={{ width: `${CHECK_COLUMN_PX}px` }} />
-            {widths.map((px, i) => <col key={columns[i]!.cle} style={{ width: `${Math.floor(px)}px` }} />)}
+            {widths.map((px, i) => <col key={columns[i]!.cle} style={{ width: `${px.toFixed(1)}px` }} />)}
             <col style={{ width: `${actionsPx}px` }} />
           </colgroup>
         )}
@@ -191,7 +191,7 @@ export function PhoneList(p: DrawnProps) {
   const columns = p.view.colonnes;
   const windowed = p.drawn.to - p.drawn.from < p.view.lignes.length;
   return (
-    <table class="ws-table ws-table--phone">
+    <table class={`ws-table ws-table--phone${windowed ? ' ws-table--windowed' : ''}`}>
       <thead>
         <tr>
           {columns.map((c) => (

@@ -37,6 +37,14 @@ describe('desktop column widths', () => {
     expect(d! + n!).toBeCloseTo(available, 0);
   });
 
+  it('wraps short texts only when they cannot all stay on one line', () => {
+    const amount = column_needs({ header: 'Montant', cells: ['120 000 FCFA', '5 000 FCFA'] });
+    expect(fit_widths([amount, name], amount.whole + name.whole)[0]).toBe(amount.whole);
+    const [narrow] = fit_widths([amount, name], amount.smallest + name.smallest + 10);
+    expect(narrow).toBeLessThan(amount.whole);
+    expect(narrow).toBeGreaterThanOrEqual(amount.smallest);
+  });
+
   it('never goes below a column smallest width, even when that overflows', () => {
     expect(fit_widths([date, name], 50)).toEqual([date.smallest, name.smallest]);
   });

@@ -5,7 +5,9 @@ import { useLayoutEffect, useRef, useState, type MutableRef } from 'preact/hooks
 
 /** Lists up to this length are drawn whole. */
 export const DRAW_WHOLE_UP_TO = 150;
-const FIRST_GUESS_PX = 42;
+// The last measured row height: a list drawn again (back from a record) starts
+// with the right page height, so its remembered scroll position still exists.
+let rowGuessPx = 42;
 const OVERSCAN_ROWS = 15;
 export const SPACER_CLASS = 'ws-spacer';
 
@@ -29,8 +31,8 @@ export function visible_slice(total: number, bodyTop: number, viewport: number, 
 
 export function useVisibleRows(total: number): { body: MutableRef<HTMLTableSectionElement | null>; rows: VisibleRows } {
   const body = useRef<HTMLTableSectionElement | null>(null);
-  const rowPx = useRef(FIRST_GUESS_PX);
-  const [rows, setRows] = useState(() => visible_slice(total, 0, window.innerHeight, FIRST_GUESS_PX));
+  const rowPx = useRef(rowGuessPx);
+  const [rows, setRows] = useState(() => visible_slice(total, 0, window.innerHeight, rowGuessPx));
 
   useLayoutEffect(() => {
     if (total <= DRAW_WHOLE_UP_TO) {
@@ -50,7 +52,7 @@ export function useVisibleRows(total: number): { body: MutableRef<HTMLTableSecti
         drawnPx += row.getBoundingClientRect().height;
         drawn++;
       }
-      if (drawn > 0 && drawnPx / drawn > 8) rowPx.current = drawnPx / drawn;
+      if (drawn > 0 && drawnPx / drawn > 8) rowPx.current = rowGuessPx = drawnPx / drawn;
       const next = visible_slice(total, element.getBoundingClientRect().top, window.innerHeight, rowPx.current);
       setRows((old) => (same(old, next) ? old : next));
     };

@@ -1,0 +1,76 @@
+// A register used for years: thousands of dues in one module. Only the rows
+// near the screen are drawn, yet the page scrolls through all of them, and
+// coming back from a record puts the list where it was.
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { DashboardPage } from './pages/dashboard';
+import { ModulePage } from './pages/module';
+import { SetupPage } from './pages/setup';
+import { openWatchedPage, type WatchedPage } from './support/browser';
+import { fillDues } from './support/bulk_records';
+import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import type { StaticServer } from './support/server';
+
+const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
+const RECORDS = 3000;
+
+let server: StaticServer;
+let browser: Browser;
+let watched: WatchedPage;
+let page: Page;
+
+beforeAll(async () => {
+  ({ server, browser } = await startBuiltFrontEnd());
+  watched = await openWatchedPage(browser, { viewport: { width: 1280, height: 800 } });
+  page = watched.page;
+  const setup = await SetupPage.open(page, server.url);
+  await setup.createOwner({ identifiant: 'Mireille', pin: '123456' });
+  await DashboardPage.waitFor(page);
+  await fillDues(page, RECORDS);
+  await page.reload();
+  await new DashboardPage(page).openModule(CAISSE);
+  await ModulePage.waitFor(page, CAISSE);
+});
+
+afterAll(async () => {
+  await watched?.close();
+  await stopBuiltFrontEnd({ server, browser });
+});
+
+/** The code of the record whose row lies under the point (x, y) of the window. */
+function codeAt(y: number): Promise<string | undefined> {
+  return page.evaluate((top) => document.elementFromPoint(640, top)?.closest('tr')?.querySelector('td:nth-child(2)')?.textContent ?? undefined, y);
+}
+
+describe('a module with thousands of records', () => {
+  it('draws a few rows, scrolls through all and keeps its place', async () => {
+    await expect(new ModulePage(page).countLine()).resolves.toBe(`${RECORDS} éléments`);
+    const drawn = () => page.locator('.ws-table tbody tr:not(.ws-spacer)').count();
+    await expect(drawn()).resolves.toBeLessThan(100);
+
+    // The page is as tall as every row: its last record can be reached.
+    await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    const last = page.locator('.ws-table tbody tr:not(.ws-spacer)').last();
+    await expect.poll(async () => (await last.boundingBox())?.y ?? -1).toBeGreaterThan(0);
+    await expect.poll(async () => (await last.boundingBox())?.y ?? 9999).toBeLessThan(800);
+    await expect(drawn()).resolves.toBeLessThan(100);
+
+    await page.evaluate(() => window.scrollTo(0, 60_000));
+    await expect.poll(() => codeAt(400)).toMatch(/^COT-2026-\d{5}$/);
+    const code = await codeAt(400);
+    const scrolled = await page.evaluate(() => window.scrollY);
+    await page.locator('tr', { hasText: code! }).getByRole('button', { name: 'Ouvrir', exact: true }).click();
+    await page.getByRole('heading', { name: `Fiche Cotisation ou dépense — ${code}` }).waitFor();
+    await page.getByRole('button', { name: 'Retour' }).first().click();
+    await ModulePage.waitFor(page, CAISSE);
+    await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(scrolled);
+    await expect.poll(() => codeAt(400)).toBe(code);
+    await page.screenshot({ path: `${RESULTS}liste-longue-1280.png` });
+
+    // A search narrows the list and the drawn rows follow it.
+    await page.getByLabel(`Rechercher dans ${CAISSE}`).fill('parcelle 2999');
+    await expect.poll(() => new ModulePage(page).countLine()).toBe('1 élément');
+    await expect(drawn()).resolves.toBe(1);
+    expect(watched.errors).toEqual([]);
+  });
+});
