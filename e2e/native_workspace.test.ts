@@ -36,6 +36,9 @@ describe('records in the desktop window', () => {
       await app.press('Enregistrer');
       await app.waitForInfo('Enregistrement créé avec succès.');
       expect(await app.countLine()).toBe('1 élément');
+      mkdirSync(RESULTS, { recursive: true });
+      await new Promise((r) => setTimeout(r, 400));
+      writeFileSync(`${RESULTS}native-module.png`, await session.screenshot());
 
       await app.pressOnRow('Famille Loemba', 'Ouvrir');
       expect(await app.detailVersion()).toBe('Version 1');

@@ -106,6 +106,9 @@ export function fit_widths(needs: readonly ColumnNeeds[], available: number): nu
   const total = wanted.reduce((a, b) => a + b, 0);
   if (total === 0) return wanted;
   if (total <= available) return wanted.map((w) => (w * available) / total);
+  const smallestSum = needs.reduce((sum, n) => sum + n.smallest, 0);
+  // Not even the longest words fit: every column gives way in proportion and words break.
+  if (smallestSum > available) return needs.map((n) => (n.smallest * available) / smallestSum);
   const wholeFits = needs.reduce((sum, n) => sum + n.whole, 0) <= available;
   const floor = (n: ColumnNeeds) => (wholeFits ? n.whole : n.smallest);
   // Lower a common ceiling until the columns fit, never below a column's floor.

@@ -71,7 +71,8 @@ function Cell({ cell }: { cell: ListCell }) {
 }
 
 const CHECK_COLUMN_PX = 40;
-const ACTIONS_PX = { write: 140, read: 100 };
+// Room for "Ouvrir" and the pencil in any of the fonts the platforms fall back to.
+const ACTIONS_PX = { write: 160, read: 112 };
 
 function* column_cells(view: ListView, i: number): Iterable<string> {
   for (const row of view.lignes) {

@@ -45,7 +45,9 @@ describe('desktop column widths', () => {
     expect(narrow).toBeGreaterThanOrEqual(amount.smallest);
   });
 
-  it('never goes below a column smallest width, even when that overflows', () => {
-    expect(fit_widths([date, name], 50)).toEqual([date.smallest, name.smallest]);
+  it('shares a window too narrow for the longest words in proportion, never overflowing', () => {
+    const [d, n] = fit_widths([date, name], 100);
+    expect(d! + n!).toBeCloseTo(100);
+    expect(d! / n!).toBeCloseTo(date.smallest / name.smallest);
   });
 });
