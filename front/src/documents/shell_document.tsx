@@ -1,6 +1,6 @@
 // A document the shell itself opens (reports, journal): rebuilt on each
 // orientation change, printed and saved through the usual outcomes.
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useLayoutEffect, useMemo, useState } from 'preact/hooks';
 import { useShell } from '../shell/shell_context';
 import type { A4Document, Orientation } from './model';
 import { print_a4, save_pdf } from './pdf_actions';
@@ -48,7 +48,7 @@ export function ShellDocumentViewer({ request, onClose }: { request: ShellDocume
   const [orientation, setOrientation] = useState(request.orientation);
   // The shell's Back closes the viewer before it leaves the screen.
   const { setScreenBack } = useShell();
-  useEffect(() => {
+  useLayoutEffect(() => {
     setScreenBack(() => (onClose(), true));
     return () => setScreenBack(null);
   }, [onClose, setScreenBack]);

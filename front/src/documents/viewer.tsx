@@ -68,7 +68,8 @@ export function A4Viewer({ doc, onOrientation, operations, onClose }: ViewerProp
     return () => observer?.disconnect();
   }, [fit, w, h, full, pageIndex]);
 
-  useEffect(() => {
+  // Listening from the commit that shows the viewer: an early Escape is not missed.
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== 'Escape') return;
       event.preventDefault();

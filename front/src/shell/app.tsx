@@ -1,7 +1,7 @@
 // The application: start-up, then the set-up, the lock screen or the main
 // frame; the session (sign-in, locks), the theme, the display preferences
 // and the navigation state live here and reach the screens through the shell.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { list_accounts, type Account, type Structure } from '../accounts/account_store';
 import type { ExpiryCause } from '../accounts/inactivity';
 import { LockScreen } from '../accounts/lock_screen';
@@ -164,8 +164,9 @@ export function App() {
     if (working) doBack();
   });
 
-  // Escape closes what floats over the page.
-  useEffect(() => {
+  // Escape closes what floats over the page. Listening from the commit itself,
+  // not after the paint, so a key pressed as soon as a drawer shows is not missed.
+  useLayoutEffect(() => {
     if (!working || (nav.pending === null && !nav.modulesDrawer && !nav.plusDrawer)) return;
     const key = (e: KeyboardEvent) => {
       if (e.key === 'Escape') doBack();

@@ -1,5 +1,5 @@
 // The calendar under a date box: decade jumps, month and year lists, the days of the month.
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { register_open_calendar } from './calendar_back';
 import {
   AHEAD_10, AHEAD_10_TIP, BACK_10, BACK_10_TIP, CALENDAR_NAME, CLOSE, MONTH_NAME, MONTHS, TODAY, WEEKDAYS, YEAR_NAME,
@@ -48,9 +48,10 @@ export function CalendarPanel(p: CalendarProps) {
   const system = useRef<HTMLInputElement>(null);
   const close = useRef(p.onClose);
   close.current = p.onClose;
-  // Back and Escape close the panel before anything behind it.
-  useEffect(() => register_open_calendar(() => close.current()), []);
-  useEffect(() => {
+  // Back and Escape close the panel before anything behind it, from the very
+  // commit that shows it, so an early key press is not missed.
+  useLayoutEffect(() => register_open_calendar(() => close.current()), []);
+  useLayoutEffect(() => {
     const key = (e: KeyboardEvent) => {
       if (e.key !== 'Escape') return;
       e.stopPropagation();

@@ -1,5 +1,5 @@
 // The workspace of one module: list, detail card and form, with their dialogs.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { initial_values, type ModuleDef, type RecordValues } from '../core';
 import { delete_records, list_records, type StoredRecord } from '../store/records';
 import { submit_record, type SubmitContext } from './submit_record';
@@ -233,7 +233,8 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const askDelete = (p: Pending) => (canDelete ? setPending(p) : setInfo(T.DENY_DELETE));
 
   // The shell hands Back to the screen first; the innermost open thing closes.
-  useEffect(() => {
+  // Set from each commit, so a Back pressed at once sees what is open now.
+  useLayoutEffect(() => {
     shell.setScreenBack(() => {
       if (close_open_calendar()) return true;
       if (sheet !== null) return setSheet(null), true;
