@@ -8,7 +8,7 @@ import {
 } from '../documents/model';
 import { print_module_document, save_module_document, share_module_document } from '../documents/module_actions';
 import { today_text } from '../documents/pdf_actions';
-import { BUILD_FAILED, PDF_ERROR } from '../documents/texts';
+import { BUILD_FAILED, CLOSE, CLOSE_NAME, PDF_ERROR, VIEWER_LABEL } from '../documents/texts';
 import { A4Viewer, type ViewerOperations } from '../documents/viewer';
 import { devicePrefs } from '../shell/prefs';
 
@@ -89,9 +89,9 @@ export function ModuleDocumentViewer(p: ModuleViewerProps) {
   if (doc === null) {
     return (
       <div class="a4-backdrop">
-        <div class="a4-viewer" role="dialog" aria-modal="true">
+        <div class="a4-viewer" role="dialog" aria-modal="true" aria-label={VIEWER_LABEL(p.request.titre)}>
           <p class="a4-status" role="status">{BUILD_FAILED}</p>
-          <button type="button" class="button" onClick={p.onClose}>Fermer</button>
+          <button type="button" class="button" aria-label={CLOSE_NAME} onClick={p.onClose}>{CLOSE}</button>
         </div>
       </div>
     );

@@ -27,18 +27,13 @@ import { ModuleDocumentViewer, print_module_request, useDocumentPreferences, typ
 import { AlignmentEditor } from './alignment_editor';
 import { useAlignment } from './use_alignment';
 import { alignment_settings_count, apply_alignment_choice, recommended_orientation } from '../documents/model';
+import { today_text } from '../documents/pdf_actions';
 
 type View = 'liste' | 'fiche' | 'formulaire';
 
 interface Pending { ids: string[]; wording: string }
 interface FormState { values: RecordValues; id: string | null; errors: Record<string, string>; dirty: boolean }
 interface QuickState { fieldKey: string; target: ModuleDef }
-
-function today(): string {
-  const d = new Date();
-  const two = (n: number) => String(n).padStart(2, '0');
-  return `${two(d.getDate())}/${two(d.getMonth() + 1)}/${d.getFullYear()}`;
-}
 
 export function ModuleScreen({ moduleId }: { moduleId: string }) {
   const shell = useShell();
@@ -147,7 +142,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const openCreate = () => {
     if (!canWrite) return setInfo(T.DENY_CREATE);
     leaveList();
-    const initial = initial_values(module.id, Date.now(), today());
+    const initial = initial_values(module.id, Date.now(), today_text());
     setForm({ values: with_draft(initial, read_draft(draftKey)), id: null, errors: {}, dirty: false });
     setView('formulaire');
   };
@@ -267,11 +262,11 @@ function Workspace({ moduleId }: { moduleId: string }) {
     setSelection((s) => (s.size === listed.length && listed.length > 0 ? new Set() : new Set(listed.map((r) => r.id))));
 
   const sheetRow = sheet === null ? undefined : rows.lignes.find((l) => l.id === sheet);
-  const onCsvExport = async () => setInfo(await export_csv(module.id, listed, today()));
+  const onCsvExport = async () => setInfo(await export_csv(module.id, listed, today_text()));
   const onCsvImport = async (file: File) => {
     if (!canWrite) return setInfo(T.DENY_IMPORT);
     setInfo(
-      await import_csv(module.id, file, today(), async (values) => {
+      await import_csv(module.id, file, today_text(), async (values) => {
         const outcome = await submit_record(module.table, values, null, submitContext);
         // A local store failure stops the import; rows saved before it stay.
         if (!outcome.ok) throw new Error(outcome.message);

@@ -10,6 +10,7 @@ import { check_quick_create, quick_fields, quick_start } from './quick_create';
 import { field_width } from './record_form';
 import { fieldLayout, form_layout, record_label } from './rules';
 import { CANCEL, CLOSE } from './texts';
+import { today_text } from '../documents/pdf_actions';
 
 export interface QuickCreateResult {
   ok: boolean;
@@ -25,12 +26,6 @@ export interface QuickCreateDialogProps {
   onCancel(): void;
   onCreate(values: RecordValues): Promise<QuickCreateResult>;
   onCreated(label: string): void;
-}
-
-function today(): string {
-  const d = new Date();
-  const two = (n: number) => String(n).padStart(2, '0');
-  return `${two(d.getDate())}/${two(d.getMonth() + 1)}/${d.getFullYear()}`;
 }
 
 function QuickControl(p: { field: FieldDef; value: RecordValues[string] | undefined; onValue(v: RecordValues[string]): void }) {
@@ -64,7 +59,7 @@ export function QuickCreateDialog(p: QuickCreateDialogProps) {
   const fields = useMemo(() => quick_fields(target), [target]);
   const labels = useMemo(() => optimise_labels(fields, p.currency), [fields, p.currency]);
   const layout = useMemo(() => form_layout(fields, p.currency), [fields, p.currency]);
-  const [values, setValues] = useState<RecordValues>(() => quick_start(target, initial_values(target.id, Date.now(), today())));
+  const [values, setValues] = useState<RecordValues>(() => quick_start(target, initial_values(target.id, Date.now(), today_text())));
   const [error, setError] = useState('');
   const [busy, setBusy] = useState(false);
   const box = useRef<HTMLDivElement>(null);
