@@ -10,6 +10,8 @@ import { DashboardPage } from '../e2e/pages/dashboard';
 import { SetupPage } from '../e2e/pages/setup';
 import { launchBrowser, openWatchedPage, type WatchedPage } from '../e2e/support/browser';
 import { serveStatic, type StaticServer } from '../e2e/support/server';
+import { putRecords, stored } from '../e2e/support/bulk_records';
+
 
 const DIST = fileURLToPath(new URL('../front/dist/', import.meta.url));
 const RECORDS = Number(process.env.SOLVANE_BENCH_RECORDS ?? 10_000);
@@ -28,47 +30,21 @@ let page: Page;
 
 // Rows of a realistic size, written straight into the store in one transaction per table.
 async function fillStore(target: Page, total: number): Promise<void> {
-  await target.evaluate(
-    async ({ tables, perTable }) => {
-      const db = await new Promise<IDBDatabase>((done, fail) => {
-        const open = indexedDB.open('veldor_com_veldor_solvane');
-        open.onsuccess = () => done(open.result);
-        open.onerror = () => fail(open.error);
-      });
-      const now = new Date().toISOString();
-      for (const table of tables) {
-        await new Promise<void>((done, fail) => {
-          const tx = db.transaction(table, 'readwrite');
-          const store = tx.objectStore(table);
-          for (let i = 0; i < perTable; i++) {
-            const id = `${table}-${i}`;
-            store.put({
-              id,
-              op_uuid: `op-${id}`,
-              version_enregistrement: 1,
-              cree_le: now,
-              modifie_le: now,
-              est_exemple: false,
-              est_formation: false,
-              reference: `REF-2026-${String(i).padStart(4, '0')}`,
-              date: '28/11/2026',
-              intitule: `Collecte groupée Bloc ${i % 12} (parcelles ${i % 30} sur 30)`,
-              lieu: `Avenue Principale & Bloc ${String.fromCharCode(65 + (i % 6))}`,
-              responsable: 'M. Firmin Okemba (Sécurité)',
-              montant: 1000 * (i % 90),
-              statut: i % 3 === 0 ? 'Versement partiel' : 'À jour (Quittance émise)',
-              observations:
-                'Décharge contresignée par le Président, le Trésorier et le Commissaire aux comptes.',
-            });
-          }
-          tx.oncomplete = () => done();
-          tx.onerror = () => fail(tx.error);
-        });
-      }
-      db.close();
-    },
-    { tables: TABLES, perTable: total / TABLES.length },
-  );
+  const now = new Date().toISOString();
+  for (const table of TABLES) {
+    const rows = Array.from({ length: total / TABLES.length }, (_, i) => ({
+      ...stored(`${table}-${i}`, now),
+      reference: `REF-2026-${String(i).padStart(4, '0')}`,
+      date: '28/11/2026',
+      intitule: `Collecte groupée Bloc ${i % 12} (parcelles ${i % 30} sur 30)`,
+      lieu: `Avenue Principale & Bloc ${String.fromCharCode(65 + (i % 6))}`,
+      responsable: 'M. Firmin Okemba (Sécurité)',
+      montant: 1000 * (i % 90),
+      statut: i % 3 === 0 ? 'Versement partiel' : 'À jour (Quittance émise)',
+      observations: 'Décharge contresignée par le Président, le Trésorier et le Commissaire aux comptes.',
+    }));
+    await putRecords(target, table, rows);
+  }
 }
 
 async function dashboardShowsTotal(target: Page): Promise<void> {
