@@ -67,6 +67,16 @@ describe('a module with thousands of records', () => {
     await expect.poll(() => codeAt(400)).toBe(code);
     await page.screenshot({ path: `${RESULTS}liste-longue-1280.png` });
 
+    // The phone list draws the same way.
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.locator('.ws-table--phone').waitFor();
+    await page.evaluate(() => window.scrollTo(0, 30_000));
+    await expect.poll(() => page.locator('.ws-table--phone tbody tr:not(.ws-spacer)').count()).toBeLessThan(100);
+    await page.waitForTimeout(100);
+    await page.screenshot({ path: `${RESULTS}liste-longue-390.png` });
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.locator('.ws-table-wrap').waitFor();
+
     // A search narrows the list and the drawn rows follow it.
     await page.getByLabel(`Rechercher dans ${CAISSE}`).fill('parcelle 2999');
     await expect.poll(() => new ModulePage(page).countLine()).toBe('1 élément');
