@@ -140,6 +140,14 @@ describe('module documents', () => {
         }
         await page.screenshot({ path: `${RESULTS}module-outils-${size.width}-${theme}.png` });
       }
+      // Alignment mode shows the desktop table, even on a phone.
+      await page.getByRole('button', { name: 'Alignement', exact: true }).click();
+      await page.getByRole('toolbar', { name: 'Alignement et espacement des cellules du tableau' }).waitFor();
+      await expect(page.locator('.ws-table--phone').count()).resolves.toBe(0);
+      await page.screenshot({ path: `${RESULTS}module-alignement-390-${theme}.png`, fullPage: true });
+      await page.getByRole('button', { name: 'Outils ▾' }).click();
+      await page.getByRole('button', { name: 'Alignement', exact: true }).click();
+      await page.locator('.ws-table--phone').waitFor();
       await page.getByRole('button', { name: 'Ouvrir la fiche détaillée' }).or(page.getByRole('button', { name: /^Actions pour / }).first()).first().click();
       await page.getByRole('dialog', { name: /^Actions — / }).waitFor();
       await page.screenshot({ path: `${RESULTS}module-feuille-390-${theme}.png` });

@@ -8,6 +8,8 @@ export const CELL_PADDING_PX = 34;
 /** Headers are bold, hence wider. */
 const HEADER_FACTOR = 1.15;
 const SMALLEST_PX = 64;
+/** No column is squeezed below this; a window too narrow for it scrolls the table sideways. */
+const NARROWEST_PX = 72;
 const WIDEST_TEXT_PX = 420;
 /** A column whose texts are no wider than this keeps them on one line (dates, amounts, codes). */
 const KEPT_WHOLE_PX = 150;
@@ -107,8 +109,9 @@ export function fit_widths(needs: readonly ColumnNeeds[], available: number): nu
   if (total === 0) return wanted;
   if (total <= available) return wanted.map((w) => (w * available) / total);
   const smallestSum = needs.reduce((sum, n) => sum + n.smallest, 0);
-  // Not even the longest words fit: every column gives way in proportion and words break.
-  if (smallestSum > available) return needs.map((n) => (n.smallest * available) / smallestSum);
+  // Not even the longest words fit: every column gives way in proportion and
+  // words break, down to a readable width; narrower still, the table scrolls.
+  if (smallestSum > available) return needs.map((n) => Math.max(NARROWEST_PX, (n.smallest * available) / smallestSum));
   const wholeFits = needs.reduce((sum, n) => sum + n.whole, 0) <= available;
   const floor = (n: ColumnNeeds) => (wholeFits ? n.whole : n.smallest);
   // Lower a common ceiling until the columns fit, never below a column's floor.

@@ -34,6 +34,11 @@ export interface TableAlignment {
   onTarget(target: AlignmentTarget, scope: AlignmentScope, turnOn: boolean): void;
 }
 
+/** A header may break after a slash ("encaissée/payée"), as its column width assumes. */
+function breakable(header: string): string {
+  return header.replace(/\//g, '/\u200b');
+}
+
 function cell_style(layout: CellLayout | undefined) {
   if (layout === undefined) return undefined;
   return { textAlign: layout.h, verticalAlign: layout.v, padding: SCREEN_PADDING[layout.pad] };
@@ -142,7 +147,7 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
                 <button type="button" class="ws-sort" title={al.mode ? ALIGN_CELL_TIP : SORT_TIP}
                   onClick={() => (al.mode ? al.onTarget({ idLigne: HEADER_ROW_ID, cle: c.cle }, 'Colonne', false) : p.onSort(c.cle))}
                   onDblClick={() => al.onTarget({ idLigne: HEADER_ROW_ID, cle: c.cle }, 'Colonne', true)}>
-                  {c.entete}
+                  {breakable(c.entete)}
                   {p.query.triColonne === c.cle ? (p.query.triSens === 'asc' ? ' [A-Z]' : ' [Z-A]') : ''}
                 </button>
               </th>

@@ -45,9 +45,12 @@ describe('desktop column widths', () => {
     expect(narrow).toBeGreaterThanOrEqual(amount.smallest);
   });
 
-  it('shares a window too narrow for the longest words in proportion, never overflowing', () => {
-    const [d, n] = fit_widths([date, name], 100);
-    expect(d! + n!).toBeCloseTo(100);
+  it('shares a window too narrow for the longest words in proportion, down to a readable width', () => {
+    const available = 0.9 * (date.smallest + name.smallest);
+    const [d, n] = fit_widths([date, name], available);
+    expect(d! + n!).toBeCloseTo(available);
     expect(d! / n!).toBeCloseTo(date.smallest / name.smallest);
+    // A phone-sized room: the columns keep a readable width and the table scrolls sideways.
+    expect(fit_widths([date, name], 60)).toEqual([72, 72]);
   });
 });
