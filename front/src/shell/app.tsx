@@ -27,6 +27,7 @@ import {
   open_module,
   set_dirty,
   set_module_view,
+  set_training,
   toggle_drawer,
   type ModuleView,
   type NavState,
@@ -65,8 +66,6 @@ export function App() {
   const [theme, setTheme] = useState<Theme>(() => read_theme());
   const [nav, setNav] = useState<NavState>(initial_nav);
   const [sidebarHidden, setSidebarHidden] = useState(false);
-  // Training mode lives for the launch: training records only, in every module.
-  const [training, setTraining] = useState(false);
   const screenBack = useRef<(() => boolean) | null>(null);
 
   const accountId = account?.id;
@@ -182,6 +181,7 @@ export function App() {
   const openModule = useCallback((id: string) => setNav((s) => open_module(s, id)), []);
   const setDirty = useCallback((dirty: boolean) => setNav((s) => set_dirty(s, dirty)), []);
   const setModuleView = useCallback((view: ModuleView) => setNav((s) => set_module_view(s, view)), []);
+  const setTraining = useCallback((on: boolean) => setNav((s) => set_training(s, on)), []);
   const setScreenBack = useCallback((h: (() => boolean) | null) => {
     screenBack.current = h;
   }, []);
@@ -259,7 +259,7 @@ export function App() {
     setStructure,
     phone: viewport.phone,
     secondary: false,
-    training,
+    training: nav.training,
     setTraining,
     counts,
     deviceLabel,

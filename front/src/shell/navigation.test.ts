@@ -9,6 +9,7 @@ import {
   leave_without_saving,
   open_module,
   set_dirty,
+  set_training,
   toggle_drawer,
   type NavState,
 } from './navigation';
@@ -152,6 +153,14 @@ describe('unsaved-changes guard', () => {
     const held = open_module(editing, 'module3');
     const closed = back(held);
     expect([where(closed), closed.pending, closed.dirty]).toEqual(['module2', null, true]);
+  });
+
+  it('asks before training mode changes under an unsaved form, then switches on "Quitter sans enregistrer"', () => {
+    const held = set_training({ ...editing, training: true }, false);
+    expect([held.training, held.pending]).toEqual([true, { kind: 'formation', on: false }]);
+    const left = leave_without_saving(held);
+    expect([where(left), left.training, left.dirty, left.pending]).toEqual(['module2', false, false, null]);
+    expect(set_training(walk(['module2']), true).training).toBe(true);
   });
 
   it('does not guard a refused screen', () => {

@@ -17,7 +17,8 @@ export type ModuleView = 'liste' | 'fiche' | 'formulaire';
 export type NavTarget =
   | { kind: 'ecran'; screen: ScreenKey; reset: boolean }
   | { kind: 'module'; moduleId: string }
-  | { kind: 'retour' };
+  | { kind: 'retour' }
+  | { kind: 'formation'; on: boolean };
 
 export interface NavState {
   screen: ScreenKey;
@@ -31,6 +32,8 @@ export interface NavState {
   plusDrawer: boolean;
   /** Grows at every arrival on a screen, so screens reload even on the same key. */
   arrival: number;
+  /** Training mode: the module screens show and write training records only. */
+  training: boolean;
 }
 
 export function initial_nav(): NavState {
@@ -44,6 +47,7 @@ export function initial_nav(): NavState {
     modulesDrawer: false,
     plusDrawer: false,
     arrival: 0,
+    training: false,
   };
 }
 
@@ -100,7 +104,17 @@ function perform(state: NavState, target: NavTarget): NavState {
       if (last !== undefined) return arrive(state, last, state.history.slice(0, -1));
       return state.screen === 'accueil' ? state : arrive(state, { screen: 'accueil' }, []);
     }
+    case 'formation':
+      // The module screen starts again on the other records; nothing is left to save.
+      return { ...state, training: target.on, dirty: false, moduleView: 'liste' };
   }
+}
+
+/** Training mode on or off; an unsaved form asks first, as any navigation does. */
+export function set_training(state: NavState, on: boolean): NavState {
+  if (state.training === on) return state;
+  const target: NavTarget = { kind: 'formation', on };
+  return guarded(state) ? hold(state, target) : perform(state, target);
 }
 
 /** Refused silently when the screen is not open to this account or device. */

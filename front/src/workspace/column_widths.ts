@@ -73,6 +73,8 @@ export interface ColumnTexts {
   header: string;
   /** Every text shown in the column's cells. */
   cells: Iterable<string>;
+  /** Amounts never wrap nor get cut: their whole text is the column's floor. */
+  unbreakable?: boolean;
 }
 
 export interface ColumnNeeds {
@@ -80,8 +82,10 @@ export interface ColumnNeeds {
   wanted: number;
   /** Short texts (dates, amounts, codes) kept on one line. */
   whole: number;
-  /** The narrowest the column may be: its longest word. */
+  /** The narrowest the column may be: its longest word, or its whole text for an amount. */
   smallest: number;
+  /** An amount column: never squeezed below `smallest`. */
+  unbreakable: boolean;
 }
 
 export function column_needs(column: ColumnTexts, measure?: Measure): ColumnNeeds {
@@ -94,9 +98,10 @@ export function column_needs(column: ColumnTexts, measure?: Measure): ColumnNeed
   }
   // A header line may also break after a slash ("encaissée/payée").
   const header = text_width(column.header.replace(/\//g, '/ '), measure).word * HEADER_FACTOR;
-  const smallest = Math.max(SMALLEST_PX - CELL_PADDING_PX, header, Math.min(word, KEPT_WHOLE_PX)) + CELL_PADDING_PX;
+  const text = Math.min(longest, WIDEST_TEXT_PX);
+  const smallest = Math.max(SMALLEST_PX - CELL_PADDING_PX, header, column.unbreakable === true ? text : Math.min(word, KEPT_WHOLE_PX)) + CELL_PADDING_PX;
   const whole = Math.max(smallest, Math.min(longest, KEPT_WHOLE_PX) + CELL_PADDING_PX);
-  return { wanted: Math.max(whole, Math.min(longest, WIDEST_TEXT_PX) + CELL_PADDING_PX), whole, smallest };
+  return { wanted: Math.max(whole, text + CELL_PADDING_PX), whole, smallest, unbreakable: column.unbreakable === true };
 }
 
 /**
@@ -111,7 +116,11 @@ export function fit_widths(needs: readonly ColumnNeeds[], available: number): nu
   const smallestSum = needs.reduce((sum, n) => sum + n.smallest, 0);
   // Not even the longest words fit: every column gives way in proportion and
   // words break, down to a readable width; narrower still, the table scrolls.
-  if (smallestSum > available) return needs.map((n) => Math.max(NARROWEST_PX, (n.smallest * available) / smallestSum));
+  if (smallestSum > available) {
+    const kept = needs.reduce((sum, n) => sum + (n.unbreakable ? n.smallest : 0), 0);
+    const share = Math.max(0, available - kept) / (smallestSum - kept || 1);
+    return needs.map((n) => (n.unbreakable ? n.smallest : Math.max(NARROWEST_PX, n.smallest * share)));
+  }
   const wholeFits = needs.reduce((sum, n) => sum + n.whole, 0) <= available;
   const floor = (n: ColumnNeeds) => (wholeFits ? n.whole : n.smallest);
   // Lower a common ceiling until the columns fit, never below a column's floor.

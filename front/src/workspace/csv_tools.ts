@@ -14,7 +14,10 @@ export async function import_csv(
   moduleId: string,
   file: File,
   today: string,
-  /** True when the row was saved; a refused row is not counted and the import goes on. */
+  /**
+   * True when the row was saved; false when it was refused (not counted, the
+   * import goes on). A store failure throws: the import stops, saved rows stay.
+   */
   save: (values: RecordValues) => Promise<boolean>,
 ): Promise<string> {
   let saved = 0;

@@ -109,7 +109,7 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
   const columns = p.view.colonnes.slice(0, 6);
   const [wrap, width, measure] = useWidth();
   const needs = useMemo(
-    () => (measure === undefined ? [] : columns.map((c, i) => column_needs({ header: c.entete, cells: column_cells(p.view, i) }, measure))),
+    () => (measure === undefined ? [] : columns.map((c, i) => column_needs({ header: c.entete, cells: column_cells(p.view, i), unbreakable: c.montant }, measure))),
     [p.view, columns.length, measure],
   );
   const actionsPx = p.canWrite ? ACTIONS_PX.write : ACTIONS_PX.read;
@@ -145,7 +145,12 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
               <th key={c.cle} style={cell_style(layout.entetes[i])} class={is_target(al.target, HEADER_ROW_ID, c.cle) ? 'ws-cell--target' : undefined}
                 aria-sort={p.query.triColonne === c.cle ? (p.query.triSens === 'asc' ? 'ascending' : 'descending') : undefined}>
                 <button type="button" class="ws-sort" title={al.mode ? ALIGN_CELL_TIP : SORT_TIP}
-                  onClick={() => (al.mode ? al.onTarget({ idLigne: HEADER_ROW_ID, cle: c.cle }, 'Colonne', false) : p.onSort(c.cle))}
+                  onClick={(e) => {
+                    // The second press of a double press targets the header; it does not sort again.
+                    if (e.detail > 1) return;
+                    if (al.mode) al.onTarget({ idLigne: HEADER_ROW_ID, cle: c.cle }, 'Colonne', false);
+                    else p.onSort(c.cle);
+                  }}
                   onDblClick={() => al.onTarget({ idLigne: HEADER_ROW_ID, cle: c.cle }, 'Colonne', true)}>
                   {breakable(c.entete)}
                   {p.query.triColonne === c.cle ? (p.query.triSens === 'asc' ? ' [A-Z]' : ' [Z-A]') : ''}
@@ -262,7 +267,8 @@ export function PhoneList(p: DrawnProps) {
 
 /** The phone list below 640 px, the desktop table otherwise; long lists draw only what is near the screen. */
 export function ListBody(p: TableProps & { phone: boolean; alignment: TableAlignment }) {
-  const { body, rows } = useVisibleRows(p.view.lignes.length);
+  // Row heights change with the table's shape and padding: measure again then.
+  const { body, rows } = useVisibleRows(p.view.lignes.length, [p.phone, p.alignment.mode, p.alignment.prefs]);
   // Alignment mode always shows the desktop table, whatever the width.
   return p.phone && !p.alignment.mode ? <PhoneList {...p} body={body} drawn={rows} /> : <DesktopTable {...p} body={body} drawn={rows} />;
 }

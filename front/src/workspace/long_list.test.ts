@@ -53,4 +53,12 @@ describe('desktop column widths', () => {
     // A phone-sized room: the columns keep a readable width and the table scrolls sideways.
     expect(fit_widths([date, name], 60)).toEqual([72, 72]);
   });
+
+  it('never cuts an amount: its whole text is its floor', () => {
+    const amount = column_needs({ header: 'Montant', cells: ['1 250 000 FCFA'], unbreakable: true });
+    expect(amount.smallest).toBe(amount.wanted);
+    for (const room of [amount.smallest + name.smallest + 10, 100]) {
+      expect(fit_widths([amount, name], room)[0]).toBe(amount.smallest);
+    }
+  });
 });

@@ -268,9 +268,9 @@ function Workspace({ moduleId }: { moduleId: string }) {
     setInfo(
       await import_csv(module.id, file, today_text(), async (values) => {
         const outcome = await submit_record(module.table, values, null, submitContext);
-        // A local store failure stops the import; rows saved before it stay.
-        if (!outcome.ok) throw new Error(outcome.message);
-        return true;
+        // Locally a refusal is a store failure, which stops the import; rows saved before it stay.
+        if (!outcome.ok && submitContext.mutationExterne === undefined) throw new Error(outcome.message);
+        return outcome.ok;
       }),
     );
     await reload();

@@ -72,20 +72,27 @@ export function QuickCreateDialog(p: QuickCreateDialogProps) {
     setBusy(true);
     try {
       const out = await p.onCreate(check.values);
-      if (!out.ok || out.record === undefined) return setError(out.message !== undefined && out.message !== '' ? out.message : QUICK_CREATE_REFUSED);
+      if (!out.ok || out.record === undefined) {
+        setBusy(false);
+        return setError(out.message !== undefined && out.message !== '' ? out.message : QUICK_CREATE_REFUSED);
+      }
+      // Stays busy until the dialog closes: a second press must not create a twin.
       p.onCreated(record_label(out.record));
     } catch (cause: unknown) {
       console.error(cause);
-      setError(QUICK_CREATE_REFUSED);
-    } finally {
       setBusy(false);
+      setError(QUICK_CREATE_REFUSED);
     }
   };
 
+  // While the record is being saved the dialog stays: its answer fills the form.
+  const cancel = () => {
+    if (!busy) p.onCancel();
+  };
   const name = QUICK_CREATE_NAME(target.objetCentral);
   return (
     <div class="dialog-layer">
-      <div class="dialog-scrim" onClick={p.onCancel} />
+      <div class="dialog-scrim" onClick={cancel} />
       <div
         ref={box}
         class="dialog dialog--quick"
@@ -94,12 +101,12 @@ export function QuickCreateDialog(p: QuickCreateDialogProps) {
         aria-label={name}
         onKeyDown={(e) => {
           // An open calendar takes Escape first and stops it there.
-          if (e.key === 'Escape') p.onCancel();
+          if (e.key === 'Escape') cancel();
         }}
       >
         <div class="dialog__head">
           <h2>{QUICK_CREATE_HEADING(target.objetCentral)}</h2>
-          <button type="button" class="button button--small" onClick={p.onCancel}>
+          <button type="button" class="button button--small" onClick={cancel}>
             {CLOSE}
           </button>
         </div>
@@ -128,7 +135,7 @@ export function QuickCreateDialog(p: QuickCreateDialogProps) {
             {error}
           </p>
           <div class="dialog__actions">
-            <button type="button" class="button" onClick={p.onCancel}>
+            <button type="button" class="button" onClick={cancel}>
               {CANCEL}
             </button>
             <button type="submit" class="button button--primary" disabled={busy}>

@@ -29,7 +29,11 @@ export function visible_slice(total: number, bodyTop: number, viewport: number, 
   return { from, to: Math.max(to, from), beforePx: from * rowPx, afterPx: (total - Math.max(to, from)) * rowPx };
 }
 
-export function useVisibleRows(total: number): { body: MutableRef<HTMLTableSectionElement | null>; rows: VisibleRows } {
+/** `shape` holds what changes the height of a row; a change measures the rows again. */
+export function useVisibleRows(
+  total: number,
+  shape: readonly unknown[] = [],
+): { body: MutableRef<HTMLTableSectionElement | null>; rows: VisibleRows } {
   const body = useRef<HTMLTableSectionElement | null>(null);
   const rowPx = useRef(rowGuessPx);
   const [rows, setRows] = useState(() => visible_slice(total, 0, window.innerHeight, rowGuessPx));
@@ -67,7 +71,7 @@ export function useVisibleRows(total: number): { body: MutableRef<HTMLTableSecti
       window.removeEventListener('scroll', later);
       window.removeEventListener('resize', later);
     };
-  }, [total]);
+  }, [total, ...shape]);
 
   return { body, rows };
 }
