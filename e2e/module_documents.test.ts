@@ -121,6 +121,10 @@ describe('module documents', () => {
       await toolbar.getByRole('button', { name: 'Réinitialiser' }).click();
       await page.getByRole('button', { name: 'Alignement', exact: true }).waitFor();
       await expect(cell.evaluate((td) => getComputedStyle(td).textAlign)).resolves.not.toBe('right');
+      // A cell can be picked from the keyboard too.
+      await page.locator('.ws-table tbody tr').nth(1).locator('td').nth(2).focus();
+      await page.keyboard.press('Enter');
+      await expect(toolbar.locator('.ws-align__target').textContent()).resolves.toMatch(/^Ligne 2 · /);
       expect(errors).toEqual([]);
     } finally {
       await close();

@@ -121,9 +121,18 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
     () => resolve_table_layout(al.prefs, al.fields, drawnRows.map((r) => r.id)),
     [al.prefs, al.fields, p.view, p.drawn.from, p.drawn.to],
   );
+  // In alignment mode a cell is picked by a press, or from the keyboard with Enter or Space.
   const pick = (row: string, cle: string, scope: AlignmentScope) => ({
     onClick: al.mode ? () => al.onTarget({ idLigne: row, cle }, scope, false) : undefined,
     onDblClick: () => al.onTarget({ idLigne: row, cle }, scope, true),
+    tabIndex: al.mode ? 0 : undefined,
+    onKeyDown: al.mode
+      ? (e: KeyboardEvent) => {
+          if (e.key !== 'Enter' && e.key !== ' ') return;
+          e.preventDefault();
+          al.onTarget({ idLigne: row, cle }, scope, false);
+        }
+      : undefined,
   });
   const all = p.view.lignes.length > 0 && p.selection.size === p.view.lignes.length;
   return (
