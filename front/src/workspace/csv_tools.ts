@@ -19,14 +19,18 @@ export async function import_csv(
    * import goes on). A store failure throws: the import stops, saved rows stay.
    */
   save: (values: RecordValues) => Promise<boolean>,
+  /** Told after each row: rows done, rows in the file. */
+  progress: (done: number, total: number) => void = () => {},
 ): Promise<string> {
   let saved = 0;
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const parsed = csv_import(moduleId, bytes, Date.now(), today);
     if (parsed.erreur !== undefined) return parsed.erreur;
-    for (const values of parsed.enregistrements) {
+    const total = parsed.enregistrements.length;
+    for (const [i, values] of parsed.enregistrements.entries()) {
       if (await save(values)) saved++;
+      progress(i + 1, total);
     }
   } catch (cause: unknown) {
     console.error(cause);

@@ -263,18 +263,29 @@ function Workspace({ moduleId }: { moduleId: string }) {
 
   const sheetRow = sheet === null ? undefined : rows.lignes.find((l) => l.id === sheet);
   const onCsvExport = async () => setInfo(await export_csv(module.id, listed, today_text()));
+  const importing = useRef(false);
   const onCsvImport = async (file: File) => {
     if (!canWrite) return setInfo(T.DENY_IMPORT);
-    setInfo(
-      await import_csv(module.id, file, today_text(), async (values) => {
+    // One import at a time: rows are saved one after the other.
+    if (importing.current) return;
+    importing.current = true;
+    try {
+      const save = async (values: RecordValues) => {
         const outcome = await submit_record(module.table, values, null, submitContext);
         // Locally a refusal is a store failure, which stops the import; rows saved before it stay.
         if (!outcome.ok && submitContext.mutationExterne === undefined) throw new Error(outcome.message);
         return outcome.ok;
-      }),
-    );
-    await reload();
-    void shell.refreshCounts();
+      };
+      // A long file shows how far it has gone.
+      const progress = (done: number, total: number) => {
+        if (done < total && done % 25 === 0) setInfo(T.CSV_PROGRESS(done, total));
+      };
+      setInfo(await import_csv(module.id, file, today_text(), save, progress));
+      await reload();
+      void shell.refreshCounts();
+    } finally {
+      importing.current = false;
+    }
   };
 
   const listedSelection = () => listed.filter((r) => selection.has(r.id));

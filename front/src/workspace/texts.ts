@@ -106,3 +106,4 @@ export const PDF_SELECTION = (n: number): string => `PDF / Imprimer la sélectio
 export const PRINT = 'Imprimer';
 export const PRINT_A4 = 'Imprimer A4';
 export const PREVIEW_PDF = 'Aperçu & PDF A4';
+export const CSV_PROGRESS = (done: number, total: number): string => `Import CSV en cours : ${done} / ${total} lignes…`;

@@ -1,0 +1,32 @@
+// Importing a file row by row: refused rows are not counted, a store failure
+// stops the import, and a long file reports how far it has gone.
+import { beforeAll, describe, expect, it } from 'vitest';
+import { loadCore } from '../core';
+import { import_csv } from './csv_tools';
+import { CSV_UNREADABLE } from './texts';
+
+beforeAll(async () => {
+  await loadCore();
+});
+
+const FILE = new File(['Ménage, parcelle ou tiers;Montant appelé / prévu\nA;1000\nB;2000\nC;3000\n'], 'caisse.csv', { type: 'text/csv' });
+
+describe('CSV import, row by row', () => {
+  it('counts only saved rows and tells its progress after each row', async () => {
+    const progress: [number, number][] = [];
+    let call = 0;
+    const message = await import_csv('module5', FILE, '13/12/2026', async () => ++call !== 2, (done, total) => progress.push([done, total]));
+    expect(message).toBe('2 ligne(s) importée(s) depuis le fichier CSV.');
+    expect(progress).toEqual([[1, 3], [2, 3], [3, 3]]);
+  });
+
+  it('stops at a store failure', async () => {
+    let saved = 0;
+    const message = await import_csv('module5', FILE, '13/12/2026', async () => {
+      if (saved === 1) throw new Error('quota');
+      saved++;
+      return true;
+    });
+    expect([message, saved]).toEqual([CSV_UNREADABLE, 1]);
+  });
+});
