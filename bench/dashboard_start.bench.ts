@@ -2,18 +2,14 @@
 // in Debian's Chromium, on the built front end (rebuild front/dist first).
 //   cd e2e && npx vitest bench --run --root ../bench dashboard_start
 // SOLVANE_BENCH_RECORDS=0 gives the same measure on an empty store, for comparison.
-import { existsSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
 import { bench, describe } from 'vitest';
-import { DashboardPage } from '../e2e/pages/dashboard';
-import { SetupPage } from '../e2e/pages/setup';
-import { launchBrowser, openWatchedPage, type WatchedPage } from '../e2e/support/browser';
-import { serveStatic, type StaticServer } from '../e2e/support/server';
+import type { WatchedPage } from '../e2e/support/browser';
+import { ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd } from '../e2e/support/front_end';
+import type { StaticServer } from '../e2e/support/server';
 import { putRecords, stored } from '../e2e/support/bulk_records';
 
 
-const DIST = fileURLToPath(new URL('../front/dist/', import.meta.url));
 const RECORDS = Number(process.env.SOLVANE_BENCH_RECORDS ?? 10_000);
 const TABLES = [
   'menages_adherents_quartier',
@@ -61,14 +57,9 @@ async function dashboardShowsTotal(target: Page): Promise<void> {
 // Vitest runs no suite hooks in benchmark mode: the store is prepared by the
 // task's own setup before the warm-up, and the browser closed after the run.
 async function prepare(): Promise<void> {
-  if (!existsSync(`${DIST}index.html`)) throw new Error('front/dist introuvable : npm run build dans front/');
-  server = await serveStatic(DIST);
-  browser = await launchBrowser();
-  watched = await openWatchedPage(browser, { viewport: { width: 1280, height: 800 } });
+  ({ server, browser } = await startBuiltFrontEnd());
+  watched = await ownerOnDashboard({ server, browser });
   page = watched.page;
-  const setup = await SetupPage.open(page, server.url);
-  await setup.createOwner({ identifiant: 'Mireille', pin: '123456' });
-  await DashboardPage.waitFor(page);
   await fillStore(page, RECORDS);
   await page.reload();
   await dashboardShowsTotal(page);
@@ -77,8 +68,7 @@ async function prepare(): Promise<void> {
 
 async function finish(): Promise<void> {
   await watched?.close();
-  await browser?.close();
-  await server?.close();
+  await stopBuiltFrontEnd({ server, browser });
 }
 
 describe(`dashboard with ${RECORDS} records`, () => {

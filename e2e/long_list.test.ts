@@ -5,10 +5,9 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DashboardPage } from './pages/dashboard';
 import { ModulePage } from './pages/module';
-import { SetupPage } from './pages/setup';
-import { openWatchedPage, type WatchedPage } from './support/browser';
+import type { WatchedPage } from './support/browser';
 import { fillDues } from './support/bulk_records';
-import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import { RESULTS, ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
 import type { StaticServer } from './support/server';
 
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
@@ -21,11 +20,8 @@ let page: Page;
 
 beforeAll(async () => {
   ({ server, browser } = await startBuiltFrontEnd());
-  watched = await openWatchedPage(browser, { viewport: { width: 1280, height: 800 } });
+  watched = await ownerOnDashboard({ server, browser });
   page = watched.page;
-  const setup = await SetupPage.open(page, server.url);
-  await setup.createOwner({ identifiant: 'Mireille', pin: '123456' });
-  await DashboardPage.waitFor(page);
   await fillDues(page, RECORDS);
   await page.reload();
   await new DashboardPage(page).openModule(CAISSE);

@@ -6,9 +6,8 @@ import { AppChrome } from './pages/app';
 import { DashboardPage } from './pages/dashboard';
 import { JournalPage } from './pages/journal';
 import { ModulePage } from './pages/module';
-import { SetupPage } from './pages/setup';
-import { openWatchedPage, type WatchedPage } from './support/browser';
-import { startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import type { WatchedPage } from './support/browser';
+import { ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
 import type { StaticServer } from './support/server';
 
 const SALUBRITE = 'Salubrité, Travaux Citoyens & Cadre de Vie';
@@ -21,11 +20,8 @@ let page: Page;
 
 beforeAll(async () => {
   ({ server, browser } = await startBuiltFrontEnd());
-  watched = await openWatchedPage(browser, { viewport: { width: 1280, height: 800 } });
+  watched = await ownerOnDashboard({ server, browser }, 'ASQ Moukondo');
   page = watched.page;
-  const setup = await SetupPage.open(page, server.url);
-  await setup.createOwner({ identifiant: 'Mireille', pin: '123456', organisation: 'ASQ Moukondo' });
-  await DashboardPage.waitFor(page);
 });
 
 afterAll(async () => {

@@ -5,9 +5,8 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DashboardPage } from './pages/dashboard';
 import { ModulePage } from './pages/module';
 import { WorkspacePage } from './pages/module_workspace';
-import { SetupPage } from './pages/setup';
-import { openWatchedPage, type WatchedPage } from './support/browser';
-import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import type { WatchedPage } from './support/browser';
+import { RESULTS, ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
 import type { StaticServer } from './support/server';
 
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
@@ -21,12 +20,9 @@ let ws: WorkspacePage;
 
 beforeAll(async () => {
   ({ server, browser } = await startBuiltFrontEnd());
-  watched = await openWatchedPage(browser, { viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+  watched = await ownerOnDashboard({ server, browser }, 'ASQ Moukondo', { acceptDownloads: true });
   page = watched.page;
   ws = new WorkspacePage(page);
-  const setup = await SetupPage.open(page, server.url);
-  await setup.createOwner({ identifiant: 'Mireille', pin: '123456', organisation: 'ASQ Moukondo' });
-  await DashboardPage.waitFor(page);
   await new DashboardPage(page).openModule(CAISSE);
   await ModulePage.waitFor(page, CAISSE);
 });

@@ -1,8 +1,10 @@
 // The built front end served on loopback and one Chromium, as most suites use them.
 import { existsSync, mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import type { Browser } from 'playwright-core';
-import { launchBrowser } from './browser';
+import type { Browser, BrowserContextOptions } from 'playwright-core';
+import { DashboardPage } from '../pages/dashboard';
+import { SetupPage } from '../pages/setup';
+import { launchBrowser, openWatchedPage, type WatchedPage } from './browser';
 import { serveStatic, type StaticServer } from './server';
 
 export const DIST = fileURLToPath(new URL('../../front/dist/', import.meta.url));
@@ -25,4 +27,17 @@ export async function startBuiltFrontEnd(): Promise<BuiltFrontEnd> {
 export async function stopBuiltFrontEnd(started: Partial<BuiltFrontEnd>): Promise<void> {
   await started.browser?.close();
   await started.server?.close();
+}
+
+/** A fresh desktop-sized page where the owner "Mireille" has just been created and sees the dashboard. */
+export async function ownerOnDashboard(
+  started: BuiltFrontEnd,
+  organisation?: string,
+  options: BrowserContextOptions = {},
+): Promise<WatchedPage> {
+  const watched = await openWatchedPage(started.browser, { viewport: { width: 1280, height: 800 }, ...options });
+  const setup = await SetupPage.open(watched.page, started.server.url);
+  await setup.createOwner({ identifiant: 'Mireille', pin: '123456', ...(organisation === undefined ? {} : { organisation }) });
+  await DashboardPage.waitFor(watched.page);
+  return watched;
 }
