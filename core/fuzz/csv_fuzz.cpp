@@ -1,6 +1,7 @@
 // CSV import of any bytes: cell splitting, header matching, number reading
 // and automatic values; then what was imported must survive an export and a
 // second import unchanged.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -30,14 +31,30 @@ bool is_numeric(const FieldDef& f) {
 
 void check_rows(std::string_view text) {
   const auto table = solvane::workspace::read_csv(text);
-  check(table.separator == ';' || table.separator == ',');
-  for (const auto& row : table.rows) {
+  check(table.lines.size() == table.rows.size());
+  std::size_t previous_line = 0;
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const auto& row = table.rows[r];
     check(!row.empty());
+    check(table.lines[r] > previous_line);
+    previous_line = table.lines[r];
+    bool any = false;
     for (const std::string& cell : row) {
       check(solvane::text::trim(cell) == cell);
-      check(std::isfinite(solvane::workspace::csv_number(cell)));
+      any = any || !cell.empty();
     }
+    check(any);  // blank rows are skipped
   }
+}
+
+bool is_empty(const Value& v) { return v.is_null() || (v.is_text() && v.as_text().empty()); }
+
+// A record whose fields are all empty is written as a blank row, which is skipped.
+bool has_a_value(const ModuleDef& m, const Record& r) {
+  for (const FieldDef& f : m.champs) {
+    if (!is_empty(r.get(f.cle))) return true;
+  }
+  return false;
 }
 
 void check_records(const ModuleDef& m, const std::vector<Record>& records) {
@@ -45,19 +62,15 @@ void check_records(const ModuleDef& m, const std::vector<Record>& records) {
     check(!r.entries().empty() && r.entries().front().first == "est_exemple");
     for (const FieldDef& f : m.champs) {
       const Value& v = r.get(f.cle);
-      if (is_numeric(f) && !v.is_null()) check(v.is_number() && std::isfinite(v.as_number()));
+      if (is_numeric(f) && !is_empty(v)) check(v.is_number() && std::isfinite(v.as_number()));
       if (f.calcule) check(v.is_number() && v.as_number() >= 0);
       if (f.auto_rule) check(v.is_text() && !v.as_text().empty());
     }
   }
 }
 
-// What a field holds after going through a file: missing values come back
-// empty, or 0 in a numeric column.
-Value through_a_file(const FieldDef& f, const Value& v) {
-  if (!v.is_null()) return v;
-  return is_numeric(f) ? Value(0) : Value("");
-}
+// What a field holds after going through a file: missing values come back empty.
+Value through_a_file(const Value& v) { return v.is_null() ? Value("") : v; }
 
 }  // namespace
 
@@ -76,12 +89,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const auto second = solvane::workspace::csv_import(
       m, solvane::workspace::csv_export(m, first.records), kNowMs, kToday);
-  check(second.error.empty() || first.records.empty());
-  check(second.records.size() == first.records.size());
-  for (std::size_t i = 0; i < first.records.size(); ++i) {
+  const bool any_valued = std::any_of(first.records.begin(), first.records.end(),
+                                     [&](const Record& r) { return has_a_value(m, r); });
+  if (!any_valued) return 0;
+  check(second.error.empty());
+  check(second.set_aside.empty());
+  std::size_t i = 0;
+  for (const Record& before : first.records) {
+    if (!has_a_value(m, before)) continue;
+    check(i < second.records.size());
     for (const FieldDef& f : m.champs) {
-      check(second.records[i].get(f.cle) == through_a_file(f, first.records[i].get(f.cle)));
+      check(second.records[i].get(f.cle) == through_a_file(before.get(f.cle)));
     }
+    ++i;
   }
+  check(i == second.records.size());
   return 0;
 }

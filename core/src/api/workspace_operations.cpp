@@ -132,7 +132,13 @@ Json csv_import_to_json(const workspace::CsvImport& result) {
   for (const auto& r : result.records) records.push_back(record_to_json(r));
   Json columns = Json::array();
   for (const auto& c : result.columns) columns.push_back(c ? Json(*c) : Json(nullptr));
-  Json out{{"enregistrements", std::move(records)}, {"colonnes", std::move(columns)}};
+  Json set_aside = Json::array();
+  for (const auto& row : result.set_aside) {
+    set_aside.push_back(Json{{"ligne", row.line}, {"raison", row.reason}});
+  }
+  Json out{{"enregistrements", std::move(records)},
+           {"colonnes", std::move(columns)},
+           {"ecartees", std::move(set_aside)}};
   if (!result.error.empty()) out["erreur"] = result.error;
   return out;
 }
@@ -200,7 +206,17 @@ void add_workspace_operations(OperationTable& table) {
              module_arg(a, 0), decode_base64(text_arg(a, 1)), whole_arg(a, 2), text_arg(a, 3)));
        }},
       {"csv_import_message",
-       [](const Json& a) { return Json(workspace::csv_import_message(count_arg(a, 0))); }},
+       [](const Json& a) {
+         std::vector<workspace::CsvSetAside> set_aside;
+         if (a.size() > 1) {
+           for (const Json& row : array_arg(a, 1)) {
+             if (!row.is_object()) continue;
+             set_aside.push_back({static_cast<std::size_t>(row.value("ligne", 0)),
+                                  row.value("raison", std::string())});
+           }
+         }
+         return Json(workspace::csv_import_message(count_arg(a, 0), set_aside));
+       }},
       // Form
       {"number_entry_text",
        [](const Json& a) {

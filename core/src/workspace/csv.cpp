@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "solvane/modules/amounts.hpp"
+#include "solvane/modules/dates.hpp"
 #include "solvane/text.hpp"
+#include "solvane/workspace/typed_numbers.hpp"
 
 namespace solvane::workspace {
 namespace {
@@ -14,6 +15,10 @@ namespace {
 using modules::FieldDef;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kFormulaStarts = "=+-@";
+constexpr char kFormulaMark = '\'';
+// Rows set aside are named one by one up to this many in the final message.
+constexpr std::size_t kSetAsideNamed = 3;
 constexpr char kExportSeparator = ';';
 constexpr std::string_view kExportLineEnd = "\r\n";
 // Below this magnitude a whole number is written with all its digits.
@@ -22,42 +27,6 @@ constexpr int kMaxSignificantDigits = 17;  // always enough to read a double bac
 
 bool is_numeric_type(std::string_view type) {
   return type == "entier" || type == "decimal" || type == "montant";
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool is_valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  while (i < s.size()) {
-    const unsigned char b = byte(i);
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    unsigned char lo = 0x80;
-    unsigned char hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    } else {
-      return false;
-    }
-    if (i + len > s.size()) return false;
-    if (byte(i + 1) < lo || byte(i + 1) > hi) return false;
-    for (std::size_t k = 2; k < len; ++k) {
-      if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return false;
-    }
-    i += len;
-  }
-  return true;
 }
 
 // Shortest digits that read back as `d`, written without an exponent.
@@ -92,110 +61,25 @@ std::string plain_decimal(double d) {
   return out;
 }
 
-bool is_blank_line(std::string_view line) { return text::trim(line).empty(); }
-
-// The separator: ";" when the first non-blank line has one anywhere.
-char detect_separator(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t end = std::min(text.find('\n', pos), text.size());
-    const std::string_view line = text.substr(pos, end - pos);
-    if (!is_blank_line(line)) return line.find(';') != std::string_view::npos ? ';' : ',';
-    pos = end + 1;
-  }
-  return ',';
+// Spreadsheets run a cell that starts like a formula; an apostrophe in
+// front keeps it text. A lone sign, and numbers, are never formulas.
+bool looks_like_formula(std::string_view s) {
+  if (s.empty() || kFormulaStarts.find(s[0]) == std::string_view::npos) return false;
+  const NumberReading r = read_typed_number("decimal", s).reading;
+  return r != NumberReading::Number && r != NumberReading::Empty;
 }
 
-// Reads CSV rows. A double quote opens a quoted part: inside it "" is one
-// quote and a lone quote closes it. A quoted part that opens a cell may run
-// over line breaks, so that notes written on several lines come back whole;
-// quoted parts opened inside a cell end with their line.
-class CsvReader {
- public:
-  CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
+// Whether `s` is written with one more leading apostrophe: a formula, or an
+// apostrophe before one (so that "'=x" itself comes back as it was).
+bool needs_mark(std::string_view s) {
+  while (s.starts_with(kFormulaMark)) s.remove_prefix(1);
+  return looks_like_formula(s);
+}
 
-  std::vector<std::vector<std::string>> rows() {
-    std::vector<std::vector<std::string>> out;
-    std::size_t pos = 0;
-    while (pos < text_.size()) {
-      const std::size_t start = pos;
-      std::vector<std::string> cells;
-      std::size_t content_end = 0;
-      if (!read_row(pos, cells, content_end)) {
-        // A quote opened a cell and never closed: no later quote can close
-        // one either, so the rest of the file is read line by line.
-        multiline_ = false;
-        pos = start;
-        continue;
-      }
-      if (!is_blank_line(text_.substr(start, content_end - start))) out.push_back(std::move(cells));
-    }
-    return out;
-  }
-
- private:
-  enum class State { Outside, Quoted, QuotedOverLines };
-
-  static bool is_line_end(std::string_view s, std::size_t i) {
-    return s[i] == '\n' || (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n');
-  }
-
-  // One row from `pos`; leaves `pos` after its line end. False when the end
-  // of the text came inside a quoted part that runs over lines.
-  bool read_row(std::size_t& pos, std::vector<std::string>& cells, std::size_t& content_end) {
-    std::string cell;
-    bool cell_started = false;  // anything but blanks, or a quote, seen in this cell
-    State state = State::Outside;
-    std::size_t i = pos;
-    while (true) {
-      if (i >= text_.size()) {
-        if (state == State::QuotedOverLines) return false;
-        content_end = i;
-        pos = i;
-        break;
-      }
-      const char c = text_[i];
-      if (is_line_end(text_, i) && state != State::QuotedOverLines) {
-        content_end = i;
-        pos = i + (c == '\r' ? 2 : 1);
-        break;
-      }
-      if (state == State::Outside) {
-        if (c == '"') {
-          state = !cell_started && multiline_ ? State::QuotedOverLines : State::Quoted;
-          cell_started = true;
-        } else if (c == separator_) {
-          cells.emplace_back(text::trim(cell));
-          cell.clear();
-          cell_started = false;
-        } else {
-          cell += c;
-          if (c != ' ' && c != '\t') cell_started = true;
-        }
-        ++i;
-        continue;
-      }
-      if (c == '"') {
-        if (i + 1 < text_.size() && text_[i + 1] == '"') {
-          cell += '"';
-          i += 2;
-        } else {
-          state = State::Outside;
-          ++i;
-        }
-        continue;
-      }
-      cell += c;
-      ++i;
-    }
-    cells.emplace_back(text::trim(cell));
-    return true;
-  }
-
-  std::string_view text_;
-  char separator_;
-  bool multiline_ = true;
-};
+std::string unmarked(std::string_view cell) {
+  if (cell.starts_with(kFormulaMark) && needs_mark(cell.substr(1))) cell.remove_prefix(1);
+  return std::string(cell);
+}
 
 std::string with_count(std::size_t n, std::string_view rest) {
   return std::to_string(n) + std::string(rest);
@@ -223,7 +107,9 @@ std::string csv_value(const Value& value) {
     }
     return plain_decimal(d);
   }
-  return value_as_text(value);
+  std::string text = value_as_text(value);
+  if (value.is_text() && needs_mark(text)) text.insert(text.begin(), kFormulaMark);
+  return text;
 }
 
 std::string csv_export(const modules::ModuleDef& module, const std::vector<Record>& records) {
@@ -256,14 +142,6 @@ std::string csv_export_message(std::size_t lines, std::string_view output_messag
   return with_count(lines, " ligne(s) CSV exportée(s). ") + std::string(output_message);
 }
 
-CsvTable read_csv(std::string_view text) {
-  if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
-  CsvTable table;
-  table.separator = detect_separator(text);
-  table.rows = CsvReader(text, table.separator).rows();
-  return table;
-}
-
 std::vector<const FieldDef*> match_header(const std::vector<std::string>& header,
                                           const std::vector<FieldDef>& fields) {
   std::vector<std::string> keys;
@@ -286,23 +164,73 @@ std::vector<const FieldDef*> match_header(const std::vector<std::string>& header
   return matched;
 }
 
-double csv_number(std::string_view cell) { return modules::read_number(cell).value_or(0.0); }
+namespace {
+
+std::string lower_first(std::string_view s) {
+  std::string out(s);
+  if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z') out[0] = static_cast<char>(out[0] - 'A' + 'a');
+  return out;
+}
+
+std::string without_final_stop(std::string_view s) {
+  if (s.ends_with('.')) s.remove_suffix(1);
+  return std::string(s);
+}
+
+// The value a cell gives its field, or why the row cannot be stored.
+struct CellValue {
+  Value value;
+  std::string reason;  // empty when the value is good
+};
+
+CellValue read_cell(const FieldDef& f, const std::string& cell) {
+  const std::string field = "« " + f.libelle + " »";
+  if (is_numeric_type(f.type)) {
+    const TypedNumber n = read_typed_number(f.type, cell);
+    switch (n.reading) {
+      case NumberReading::Number:
+        return {Value(n.value), ""};
+      case NumberReading::Empty:
+        return {Value(std::string()), ""};
+      case NumberReading::DecimalPart:
+        return {Value(), field + " n'accepte pas de décimales (" + cell + ")"};
+      case NumberReading::NotANumber:
+        break;
+    }
+    return {Value(), field + " n'est pas un nombre (" + cell + ")"};
+  }
+  if (f.type == "date" && !text::trim(cell).empty()) {
+    // A spreadsheet's AAAA-MM-JJ is the same date, written as the form writes it.
+    const std::string date = modules::iso_to_display(text::trim(cell));
+    const modules::DateCheck check = modules::check_date(date);
+    if (!check.valid) return {Value(), field + " : " + lower_first(without_final_stop(check.erreur))};
+    return {Value(date), ""};
+  }
+  return {Value(unmarked(cell)), ""};
+}
+
+}  // namespace
 
 CsvImport csv_import(const modules::ModuleDef& module, std::string_view bytes, long long now_ms,
                      std::string_view today) {
   CsvImport out;
-  // Accents read in another encoding would be replaced silently: refuse instead.
-  if (!is_valid_utf8(bytes)) {
+  const std::optional<std::string> text = csv_text(bytes);
+  if (!text) {
     out.error = kCsvUnreadable;
     return out;
   }
-  const CsvTable table = read_csv(bytes);
+  const CsvTable table = read_csv(*text);
   if (table.rows.size() < 2) {
     out.error = kCsvNoData;
     return out;
   }
   const std::vector<std::string>& header = table.rows.front();
   const std::vector<const FieldDef*> matched = match_header(header, module.champs);
+  // A file naming none of the module's fields would only make empty records.
+  if (std::all_of(matched.begin(), matched.end(), [](const FieldDef* f) { return f == nullptr; })) {
+    out.error = kCsvUnreadable;
+    return out;
+  }
   for (const FieldDef* f : matched) {
     out.columns.push_back(f != nullptr ? std::optional<std::string>(f->cle) : std::nullopt);
   }
@@ -314,15 +242,22 @@ CsvImport csv_import(const modules::ModuleDef& module, std::string_view bytes, l
     const std::vector<std::string>& cells = table.rows[r];
     Record record;
     record.set("est_exemple", false);
-    for (std::size_t c = 0; c < cells.size() && c < matched.size(); ++c) {
+    std::string reason;
+    for (std::size_t c = 0; c < cells.size() && c < matched.size() && reason.empty(); ++c) {
       const FieldDef* f = matched[c];
       if (f == nullptr) continue;
-      record.set(f->cle, is_numeric_type(f->type) ? Value(csv_number(cells[c])) : Value(cells[c]));
+      CellValue cell = read_cell(*f, cells[c]);
+      reason = std::move(cell.reason);
+      record.set(f->cle, std::move(cell.value));
+    }
+    if (!reason.empty()) {
+      out.set_aside.push_back({table.lines[r], std::move(reason)});
+      continue;
     }
     // Rows are taken one millisecond apart, as when saved one after another.
+    const auto index = static_cast<long long>(out.records.size());
     const Record automatic =
-        has_auto ? modules::initial_values(module, now_ms + static_cast<long long>(r - 1), today)
-                 : Record();
+        has_auto ? modules::initial_values(module, now_ms + index, today) : Record();
     for (const FieldDef& f : module.champs) {
       if (f.calcule) {
         record.set(f.cle, modules::computed_values(module, record).get(f.cle));
@@ -339,8 +274,17 @@ CsvImport csv_import(const modules::ModuleDef& module, std::string_view bytes, l
   return out;
 }
 
-std::string csv_import_message(std::size_t saved) {
-  return with_count(saved, " ligne(s) importée(s) depuis le fichier CSV.");
+std::string csv_import_message(std::size_t saved, const std::vector<CsvSetAside>& set_aside) {
+  std::string out = with_count(saved, " ligne(s) importée(s) depuis le fichier CSV.");
+  if (set_aside.empty()) return out;
+  out += " " + with_count(set_aside.size(), " ligne(s) écartée(s) : ");
+  const std::size_t named = std::min(set_aside.size(), kSetAsideNamed);
+  for (std::size_t i = 0; i < named; ++i) {
+    if (i > 0) out += " ; ";
+    out += "ligne " + std::to_string(set_aside[i].line) + ", " + set_aside[i].reason;
+  }
+  if (set_aside.size() > named) out += " ; et " + with_count(set_aside.size() - named, " autre(s)");
+  return out + ".";
 }
 
 }  // namespace solvane::workspace

@@ -39,6 +39,16 @@ TEST(CsvExport, QuotingAndStoredValues) {
       {true, "true"},
       {Value(), ""},
       {"07/03/2026", "07/03/2026"},
+      // Text a spreadsheet would run as a formula is marked; numbers are not.
+      {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+      {"+1+cmd|' /C calc'!A0", "'+1+cmd|' /C calc'!A0"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"'=x", "''=x"},
+      {"'bonjour", "'bonjour"},
+      {"-5", "-5"},
+      {"+242 06 123 45 67", "+242 06 123 45 67"},
+      {"-", "-"},
   };
   for (const auto& [value, expected] : values) EXPECT_EQ(csv_value(value), expected) << expected;
 }
@@ -83,17 +93,28 @@ TEST(ReadCsv, SeparatorLinesQuotesAndBlanks) {
        {{"a", "b"}, {"1", "2"}}},
       // One semicolon anywhere in the first line decides.
       {"a,b;c\n1,2", ';', {{"a,b", "c"}, {"1,2"}}},
-      {"\n  \r\na;b\n\n1;2\n \t \n", ';', {{"a", "b"}, {"1", "2"}}},
+      // Tabs, as a spreadsheet's "text (tab-separated)" writes them.
+      {"a\tb,c\n1\t2,5", '\t', {{"a", "b,c"}, {"1", "2,5"}}},
+      // "sep=" names the separator and is no row.
+      {"sep=;\r\na,b;c\r\n1;2", ';', {{"a,b", "c"}, {"1", "2"}}},
+      {"\xEF\xBB\xBFsep=,\na;b,c", ',', {{"a;b", "c"}}},
+      // Blank lines, and rows whose cells are all blank, are no rows.
+      {"\n  \r\na;b\n\n1;2\n \t \n;;;;;;;\n ; ;\n\"\";\"\"", ';', {{"a", "b"}, {"1", "2"}}},
       {R"("x;y";"say ""hi""")", ';', {{"x;y", R"(say "hi")"}}},
       {"  a  ; \" b \" ", ';', {{"a", "b"}}},
-      {"ab\"c;d\"ef;g", ';', {{"abc;def", "g"}}},  // a quote inside a cell opens a quoted part
-      {";;\n\"\"", ';', {{"", "", ""}, {""}}},
+      // A quote inside a cell is an ordinary character: inch and second marks.
+      {"2\" PVC;3\nb;c", ';', {{"2\" PVC", "3"}, {"b", "c"}}},
+      {"lieu;37°36'37.8\"N;x\nb;c", ';', {{"lieu", "37°36'37.8\"N", "x"}, {"b", "c"}}},
+      {"ab\"c;d\"ef;g", ';', {{"ab\"c", "d\"ef", "g"}}},
+      // After a quoted part the cell goes on with ordinary characters.
+      {"\"a\"b\"c;d", ';', {{"ab\"c", "d"}}},
       {"a;b\r1;2", ';', {{"a", "b\r1", "2"}}},  // a lone CR does not end a line
-      // A quoted cell keeps its line breaks.
+      // A quoted cell keeps its line breaks when it closes properly.
       {"a;\"l1\r\nl2\n\";b\n1;2", ';', {{"a", "l1\r\nl2", "b"}, {"1", "2"}}},
-      // A quote that never closes ends with its line.
-      {"a;\"oops\nb;c\n\"\"", ';', {{"a", "oops"}, {"b", "c"}, {""}}},
-      {"a;x\"y;z\nb;c", ';', {{"a", "xy;z"}, {"b", "c"}}},
+      {"a;\"l1\nl2\"\n1;2", ';', {{"a", "l1\nl2"}, {"1", "2"}}},
+      // A stray quote never swallows the rows after it.
+      {"a;\"oops;x\nb;c\n\"\"", ';', {{"a", "\"oops", "x"}, {"b", "c"}}},
+      {"a;\"oops\nb;c\nd;\"e\"f\ng;h", ';', {{"a", "\"oops"}, {"b", "c"}, {"d", "ef"}, {"g", "h"}}},
       {"", ',', {}},
       {"\xEF\xBB\xBF", ',', {}},
   };
@@ -102,6 +123,20 @@ TEST(ReadCsv, SeparatorLinesQuotesAndBlanks) {
     EXPECT_EQ(table.separator, c.separator) << c.text;
     EXPECT_EQ(table.rows, c.rows) << c.text;
   }
+}
+
+TEST(ReadCsv, LineNumbersOfTheFile) {
+  const CsvTable table = read_csv("sep=;\na;b\n\n\"x\ny\";1\n;;\nc;d");
+  EXPECT_EQ(table.lines, (std::vector<std::size_t>{2, 4, 7}));
+}
+
+TEST(CsvText, Utf8OrWindows1252) {
+  EXPECT_EQ(csv_text("Andr\xC3\xA9"), "Andr\xC3\xA9");
+  // "André", "Œuvre", "€", "’" as a French spreadsheet saves them.
+  EXPECT_EQ(csv_text("Andr\xE9;\x8Cuvre;\x80;\x92"), "André;Œuvre;€;’");
+  EXPECT_EQ(csv_text("\xFF\xFEn\0"), std::nullopt);                    // UTF-16
+  EXPECT_EQ(csv_text(std::string_view("a\0b", 3)), std::nullopt);       // binary
+  EXPECT_EQ(csv_text("\xEF\xBB\xBF" "Andr\xE9"), std::nullopt);         // says UTF-8, is not
 }
 
 TEST(MatchHeader, KeyOrLabelIgnoringCaseNotAccents) {
@@ -123,22 +158,6 @@ TEST(MatchHeader, KeyOrLabelIgnoringCaseNotAccents) {
   EXPECT_EQ(match_header({"B"}, clash)[0], &clash[0]);
 }
 
-TEST(CsvNumber, FrenchReadingOrZero) {
-  const std::pair<const char*, double> cases[] = {
-      {"2 000", 2000},
-      {"2 000,50", 2000.5},
-      {"abc", 0},
-      {"", 0},
-      {"1\u00A0500\u202F000", 1500000},
-      {"-5", -5},
-      {"1,2,3", 0},
-      {"0x10", 0},
-      {"2.5", 2.5},
-      {"1e3", 1000},
-  };
-  for (const auto& [cell, expected] : cases) EXPECT_EQ(csv_number(cell), expected) << cell;
-}
-
 std::string keys_of(const Record& r) {
   std::string keys;
   for (const auto& [k, v] : r.entries()) keys += k + " ";
@@ -153,7 +172,7 @@ TEST(CsvImport, ExportThenImportGivesTheSameValuesAsNewRecords) {
                             {"date_inscription", "01/02/2026"},
                             {"chef_menage", "Dit \"Papa\""},
                             {"nb_occupants", 6},
-                            {"cotisation_mensuelle", 2500.5},
+                            {"cotisation_mensuelle", 2500},
                             {"observations", "Première ligne\nSeconde ligne"}}));
   const CsvImport result = csv_import(m1, csv_export(m1, records), kNowMs, kToday);
   ASSERT_EQ(result.error, "");
@@ -174,14 +193,14 @@ TEST(CsvImport, AutomaticAndComputedValues) {
   // millisecond apart per row.
   const auto& m2 = module_by_id("module2");
   const CsvImport r2 =
-      csv_import(m2, "Action de propreté / travaux,voisins mobilisés\nCurage,12\nBalayage,abc",
+      csv_import(m2, "Action de propreté / travaux,voisins mobilisés\nCurage,12\nBalayage,",
                  kNowMs, kToday);
   ASSERT_EQ(r2.records.size(), 2u);
   EXPECT_EQ(r2.records[0].get("code_operation_proprete"), Value("ENT-2026-0042"));
   EXPECT_EQ(r2.records[1].get("code_operation_proprete"), Value("ENT-2026-0043"));
   EXPECT_EQ(r2.records[0].get("date_salubrite"), Value("13/12/2026"));
   EXPECT_EQ(r2.records[0].get("habitant_mobilises"), Value(12));
-  EXPECT_EQ(r2.records[1].get("habitant_mobilises"), Value(0));
+  EXPECT_EQ(r2.records[1].get("habitant_mobilises"), Value(""));  // an empty cell stays empty
   EXPECT_EQ(keys_of(r2.records[0]),
             "est_exemple intitule_chantier habitant_mobilises code_operation_proprete "
             "date_salubrite ");
@@ -204,12 +223,12 @@ TEST(CsvImport, AutomaticAndComputedValues) {
                                   "montant_attendu;montant_verse;reste_a_payer\n"
                                   "10 000;12 500;999\n"
                                   "10 000;;999\n"
-                                  "2 000,50",
+                                  "2 000",
                                   kNowMs, kToday);
   ASSERT_EQ(r5.records.size(), 3u);
   EXPECT_EQ(r5.records[0].get("reste_a_payer"), Value(0));
   EXPECT_EQ(r5.records[1].get("reste_a_payer"), Value(10000));
-  EXPECT_EQ(r5.records[2].get("montant_attendu"), Value(2000.5));
+  EXPECT_EQ(r5.records[2].get("montant_attendu"), Value(2000));
   EXPECT_EQ(r5.records[2].find("montant_verse"), nullptr);  // a short row
 }
 
@@ -220,16 +239,17 @@ TEST(CsvImport, FilesWithNothingToImport) {
       {"\xEF\xBB\xBF", kCsvNoData},
       {"num_parcelle;statut\r\n", kCsvNoData},
       {"num_parcelle;statut\r\n \r\n\r\n", kCsvNoData},
-      {"num_parcelle;statut\rP1;Actif", kCsvNoData},              // old Mac line ends: one line
-      {"num_parcelle;chef_menage\nP1;Andr\xE9", kCsvUnreadable},  // Latin-1, not UTF-8
-      {"\xFF\xFEn\0u\0m\0", kCsvUnreadable},                      // UTF-16
+      {"num_parcelle;statut\rP1;Actif", kCsvNoData},  // old Mac line ends: one line
+      {"num_parcelle;statut\n;;;;\n ; ", kCsvNoData},  // blank rows only
+      {"\xFF\xFEn\0u\0m\0", kCsvUnreadable},          // UTF-16
+      // Headers that name no field would only make empty records.
+      {"Nom;Prénom;Montant\nAwa;Diallo;1500\nJean;Mabiala;2000", kCsvUnreadable},
   };
   for (const auto& [text, error] : cases) {
     const CsvImport result = csv_import(m1, text, kNowMs, kToday);
     EXPECT_EQ(result.error, error) << text;
     EXPECT_TRUE(result.records.empty());
   }
-  EXPECT_EQ(csv_import_message(4), "4 ligne(s) importée(s) depuis le fichier CSV.");
 }
 
 TEST(CsvImport, ColumnsNamedAndIgnored) {
@@ -240,6 +260,94 @@ TEST(CsvImport, ColumnsNamedAndIgnored) {
   ASSERT_EQ(result.records.size(), 2u);
   EXPECT_EQ(result.records[0].get("num_parcelle"), Value("B"));
   EXPECT_EQ(result.records[1].find("num_parcelle"), nullptr);
+}
+
+// A treasurer's dues file as a spreadsheet saves it, and what must come of it.
+TEST(CsvImport, TreasurersFiles) {
+  const auto& m5 = module_by_id("module5");
+  const struct {
+    const char* name;
+    std::string file;
+    std::vector<std::pair<std::string, Value>> first;  // values of the first record
+    std::size_t records;
+    std::vector<std::size_t> set_aside_lines;
+  } cases[] = {
+      {"semicolons, grouped thousands",
+       "N° reçu / pièce;Somme encaissée/payée;Montant appelé / prévu\r\n"
+       "R1;1.500;2 000\r\nR2;1,500;10 000,00\r\nR3;1 000 000;",
+       {{"montant_verse", 1500}, {"montant_attendu", 2000}, {"reste_a_payer", 500}},
+       3,
+       {}},
+      {"tab-separated", "code_quittance\tmontant_verse\nR1\t2 500\nR2\t300",
+       {{"code_quittance", "R1"}, {"montant_verse", 2500}}, 2, {}},
+      {"sep= line, blank rows", "sep=;\ncode_quittance;montant_verse\n;;\nR1;5\n\n;\nR2;6",
+       {{"code_quittance", "R1"}, {"montant_verse", 5}}, 2, {}},
+      {"Windows-1252 accents",
+       "M\xE9" "nage, parcelle ou tiers;Somme encaiss\xE9" "e/pay\xE9" "e\r\n"
+       "Andr\xE9 Mabiala;1\xA0" "500",
+       {{"parcelle_ou_tiers", "André Mabiala"}, {"montant_verse", 1500}}, 1, {}},
+      {"mid-cell inch mark, stray quote",
+       "code_quittance;parcelle_ou_tiers;montant_verse\nR1;Tuyau 2\" PVC;100\n"
+       "R2;\"Parcelle 12;200\nR3;Awa;300",
+       {{"parcelle_ou_tiers", "Tuyau 2\" PVC"}, {"montant_verse", 100}}, 3, {}},
+      {"stray quote keeps its row's cells", "code_quittance;parcelle_ou_tiers;montant_verse\n"
+       "R2;\"Parcelle 12;200\nR3;Awa;300",
+       {{"parcelle_ou_tiers", "\"Parcelle 12"}, {"montant_verse", 200}}, 2, {}},
+      {"bad rows set aside",
+       "code_quittance;montant_verse;date_versement\n"
+       "R1;10 000,50;01/12/2026\nR2;abc;01/12/2026\nR3;500;31/02/2026\nR4;700;2026-12-02",
+       {{"code_quittance", "R4"}, {"montant_verse", 700}, {"date_versement", "02/12/2026"}},
+       1,
+       {2, 3, 4}},
+  };
+  for (const auto& c : cases) {
+    const CsvImport r = csv_import(m5, c.file, kNowMs, kToday);
+    ASSERT_EQ(r.error, "") << c.name;
+    ASSERT_EQ(r.records.size(), c.records) << c.name;
+    for (const auto& [key, value] : c.first) EXPECT_EQ(r.records[0].get(key), value) << c.name;
+    std::vector<std::size_t> lines;
+    for (const auto& row : r.set_aside) lines.push_back(row.line);
+    EXPECT_EQ(lines, c.set_aside_lines) << c.name;
+  }
+  const CsvImport bad = csv_import(m5, cases[6].file, kNowMs, kToday);
+  EXPECT_EQ(csv_import_message(1, bad.set_aside),
+            "1 ligne(s) importée(s) depuis le fichier CSV. 3 ligne(s) écartée(s) : "
+            "ligne 2, « Somme encaissée/payée » n'accepte pas de décimales (10 000,50) ; "
+            "ligne 3, « Somme encaissée/payée » n'est pas un nombre (abc) ; "
+            "ligne 4, « Date opération » : la date 31/02/2026 n'existe pas dans le calendrier.");
+  EXPECT_EQ(csv_import_message(4), "4 ligne(s) importée(s) depuis le fichier CSV.");
+  std::vector<CsvSetAside> five(5, {9, "x"});
+  EXPECT_EQ(csv_import_message(0, five),
+            "0 ligne(s) importée(s) depuis le fichier CSV. 5 ligne(s) écartée(s) : "
+            "ligne 9, x ; ligne 9, x ; ligne 9, x ; et 2 autre(s).");
+}
+
+TEST(CsvImport, FormulaCellsComeBackAsTyped) {
+  const auto& m1 = module_by_id("module1");
+  const std::vector<Record> records = {record({{"chef_menage", "=1+1"},
+                                               {"observations", "-- à revoir"},
+                                               {"telephone_contact", "+242 06 123 45 67"},
+                                               {"num_parcelle", "'=x"}})};
+  const std::string file = csv_export(m1, records);
+  EXPECT_NE(file.find(";'=1+1;"), std::string::npos);
+  const CsvImport back = csv_import(m1, file, kNowMs, kToday);
+  ASSERT_EQ(back.records.size(), 1u);
+  for (const auto& [key, value] : records[0].entries()) {
+    EXPECT_EQ(back.records[0].get(key), value) << key;
+  }
+}
+
+TEST(CsvImport, FiveThousandRows) {
+  const auto& m5 = module_by_id("module5");
+  std::string file = "code_quittance;montant_verse;Mois couverts & visa du trésorier général\r\n";
+  for (int i = 0; i < 5000; ++i) {
+    file += "R" + std::to_string(i) + ";" + std::to_string(i) + " 000;\"ligne 1\nligne 2\"\r\n";
+  }
+  const CsvImport r = csv_import(m5, file, kNowMs, kToday);
+  ASSERT_EQ(r.records.size(), 5000u);
+  EXPECT_EQ(r.records[4999].get("montant_verse"), Value(4999000));
+  EXPECT_EQ(r.records[4999].get("observations"), Value("ligne 1\nligne 2"));
+  EXPECT_TRUE(r.set_aside.empty());
 }
 
 }  // namespace

@@ -6,13 +6,12 @@
 #include "solvane/modules/amounts.hpp"
 #include "solvane/modules/dates.hpp"
 #include "solvane/text.hpp"
+#include "solvane/workspace/typed_numbers.hpp"
 
 namespace solvane::workspace {
 namespace {
 
 constexpr int kDecimalPlaces = 4;
-
-bool is_blank_char(char32_t c) { return c == U' ' || c == 0xA0 || c == 0x202F || c == U'\t'; }
 
 // Digits of a whole non-negative number, grouped by three with plain spaces.
 std::string grouped(std::string_view digits) {
@@ -59,34 +58,35 @@ std::string quoted_label(const modules::FieldDef& f) { return "« " + f.libelle 
 std::string number_entry_text(std::string_view type, const Value& value, bool focused) {
   const std::string raw = value_as_text(value);
   if (focused || is_empty(value)) return raw;
-  const std::optional<double> n = value_as_number(value);
-  if (!n) return raw;
-  if (type == "decimal") return french_decimal(*n);
+  std::optional<double> n;
+  if (value.is_number()) {
+    n = value.as_number();
+  } else if (value.is_text()) {
+    // Text that is not a number of this field stays as typed, so the person
+    // sees what is wrong instead of a number they never wrote.
+    const TypedNumber typed = read_typed_number(type, value.as_text());
+    if (typed.reading == NumberReading::Number) n = typed.value;
+  }
+  if (!n || !std::isfinite(*n)) return raw;
+  // A whole-number field holding decimals (written before they were refused)
+  // shows them, so that what is shown is what is stored.
+  if (type == "decimal" || *n != std::trunc(*n)) return french_decimal(*n);
   const double whole = std::trunc(*n);
   return (whole < 0 ? "-" : "") + grouped(whole_digits(std::fabs(whole)));
 }
 
 Value clean_number_entry(std::string_view type, std::string_view typed) {
-  const bool keep_point = type == "decimal";
-  std::string cleaned;
-  bool comma_seen = false;
-  for (std::size_t pos = 0; pos < typed.size();) {
-    char32_t c = text::next_code_point(typed, pos);
-    if (is_blank_char(c)) continue;
-    if (c == U',' && !comma_seen) {
-      comma_seen = true;
-      c = U'.';
-    }
-    if ((c >= U'0' && c <= U'9') || c == U'-' || (keep_point && c == U'.')) {
-      cleaned += static_cast<char>(c);
-    }
+  const TypedNumber n = read_typed_number(type, typed);
+  switch (n.reading) {
+    case NumberReading::Number:
+      return n.value;
+    case NumberReading::Empty:
+      return std::string();
+    case NumberReading::DecimalPart:
+    case NumberReading::NotANumber:
+      break;
   }
-  if (cleaned.empty() || cleaned == "-" || cleaned == "." || cleaned == "-.") {
-    return std::string();
-  }
-  const std::optional<double> n = modules::read_number(cleaned);
-  if (n) return *n;
-  return std::string();  // "1-2" reads as no number
+  return std::string(typed);  // kept as typed; the form says what is wrong
 }
 
 std::vector<FieldError> validate_record(const std::vector<modules::FieldDef>& shown,
@@ -105,8 +105,25 @@ std::vector<FieldError> validate_record(const std::vector<modules::FieldDef>& sh
         continue;
       }
     }
-    if ((f.type == "entier" || f.type == "montant") && !is_empty(v)) {
-      const std::optional<double> n = value_as_number(v);
+    const bool numeric = f.type == "entier" || f.type == "montant" || f.type == "decimal";
+    const bool whole_only = f.type == "entier" || f.type == "montant";
+    if (numeric && !is_blank(v)) {
+      NumberReading reading = NumberReading::Number;
+      if (v.is_text()) {
+        reading = read_typed_number(f.type, v.as_text()).reading;
+      } else if (whole_only && v.is_number() && v.as_number() != std::trunc(v.as_number())) {
+        reading = NumberReading::DecimalPart;
+      }
+      const std::string error = typed_number_error(f.libelle, reading);
+      if (!error.empty()) {
+        errors.push_back({f.cle, error});
+        continue;
+      }
+    }
+    if (whole_only && !is_empty(v)) {
+      const std::optional<double> n =
+          v.is_text() ? std::optional<double>(read_typed_number(f.type, v.as_text()).value)
+                      : value_as_number(v);
       if (n && *n < 0) {
         errors.push_back({f.cle, "Le champ " + quoted_label(f) + " ne peut pas être négatif."});
       }

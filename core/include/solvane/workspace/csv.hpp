@@ -22,7 +22,9 @@ inline constexpr std::string_view kCsvUnreadable =
 
 // A cell as written: quoted when it holds ";", a double quote, CR or LF.
 std::string csv_quote(std::string_view value);
-// A stored value as written: numbers in plain decimal notation ("2500.5").
+// A stored value as written: numbers in plain decimal notation ("2500.5");
+// a text a spreadsheet would run as a formula ("=...", "+...", "-...",
+// "@...") gets a leading apostrophe, which the import takes off again.
 std::string csv_value(const Value& value);
 // The whole file: byte order mark, the labels, one line per record, CR LF
 // between lines.
@@ -37,20 +39,28 @@ std::string csv_export_message(std::size_t lines, std::string_view output_messag
 
 struct CsvTable {
   char separator = ';';
-  std::vector<std::vector<std::string>> rows;  // non-blank rows, cells trimmed
+  std::vector<std::vector<std::string>> rows;  // rows with a non-blank cell, cells trimmed
+  std::vector<std::size_t> lines;              // the file line each row starts on, from 1
 };
 
-// The rows and cells of a file's text (byte order mark, LF or CR LF).
+// A file's bytes as UTF-8 text: UTF-8 as it is, else Windows-1252 (what
+// French spreadsheets save); none for UTF-16, binary or damaged UTF-8.
+std::optional<std::string> csv_text(std::string_view bytes);
+// The rows and cells of a file's text (byte order mark, "sep=" line, LF or CR LF).
 CsvTable read_csv(std::string_view text);
 // The field each header cell names, by key or label, case ignored.
 std::vector<const modules::FieldDef*> match_header(const std::vector<std::string>& header,
                                                    const std::vector<modules::FieldDef>& fields);
-// A numeric cell: blanks removed, first comma as decimal point, 0 when unreadable.
-double csv_number(std::string_view cell);
+// A row left out of the import, and why ("« Montant » n'accepte pas de décimales (12,50)").
+struct CsvSetAside {
+  std::size_t line = 0;
+  std::string reason;
+};
 
 struct CsvImport {
   std::vector<Record> records;                      // new records, in file order
   std::vector<std::optional<std::string>> columns;  // field key per header cell
+  std::vector<CsvSetAside> set_aside;               // rows with a value that cannot be stored
   std::string error;                                // empty when the file could be read
 };
 
@@ -58,7 +68,8 @@ struct CsvImport {
 // `now_ms`, each row one millisecond after the one before.
 CsvImport csv_import(const modules::ModuleDef& module, std::string_view bytes, long long now_ms,
                      std::string_view today);
-// "<k> ligne(s) importée(s) depuis le fichier CSV."
-std::string csv_import_message(std::size_t saved);
+// "<k> ligne(s) importée(s) depuis le fichier CSV.", then the rows set
+// aside: how many, and the line and reason of the first three.
+std::string csv_import_message(std::size_t saved, const std::vector<CsvSetAside>& set_aside = {});
 
 }  // namespace solvane::workspace
