@@ -227,6 +227,11 @@ void add_workspace_operations(OperationTable& table) {
        [](const Json& a) {
          return value_to_json(workspace::clean_number_entry(text_arg(a, 0), text_arg(a, 1)));
        }},
+      {"number_entry_error",
+       [](const Json& a) {
+         return Json(workspace::number_entry_error(field_from_json(object_arg(a, 0)),
+                                                   value_from_json(arg(a, 1))));
+       }},
       {"validate_record",
        [](const Json& a) {
          Json errors = Json::object();

@@ -89,6 +89,16 @@ Value clean_number_entry(std::string_view type, std::string_view typed) {
   return std::string(typed);  // kept as typed; the form says what is wrong
 }
 
+std::string number_entry_error(const modules::FieldDef& f, const Value& v) {
+  if (is_blank(v)) return {};
+  const bool whole_only = f.type == "entier" || f.type == "montant";
+  if (v.is_text()) return typed_number_error(f.libelle, read_typed_number(f.type, v.as_text()).reading);
+  if (whole_only && v.is_number() && v.as_number() != std::trunc(v.as_number())) {
+    return typed_number_error(f.libelle, NumberReading::DecimalPart);
+  }
+  return {};
+}
+
 std::vector<FieldError> validate_record(const std::vector<modules::FieldDef>& shown,
                                         const Record& values) {
   std::vector<FieldError> errors;
@@ -107,14 +117,8 @@ std::vector<FieldError> validate_record(const std::vector<modules::FieldDef>& sh
     }
     const bool numeric = f.type == "entier" || f.type == "montant" || f.type == "decimal";
     const bool whole_only = f.type == "entier" || f.type == "montant";
-    if (numeric && !is_blank(v)) {
-      NumberReading reading = NumberReading::Number;
-      if (v.is_text()) {
-        reading = read_typed_number(f.type, v.as_text()).reading;
-      } else if (whole_only && v.is_number() && v.as_number() != std::trunc(v.as_number())) {
-        reading = NumberReading::DecimalPart;
-      }
-      const std::string error = typed_number_error(f.libelle, reading);
+    if (numeric) {
+      const std::string error = number_entry_error(f, v);
       if (!error.empty()) {
         errors.push_back({f.cle, error});
         continue;

@@ -320,7 +320,7 @@ std::string_view badge_colour_hex(BadgeColour colour) {
   return "#2563EB";
 }
 
-std::string record_label(const Record& record) {
+std::string record_label(const Record& record, const modules::ModuleDef* module) {
   for (std::string_view key : kLabelKeys) {
     std::string v = non_blank_text(record.get(key));
     if (!v.empty()) return v;
@@ -332,6 +332,12 @@ std::string record_label(const Record& record) {
     if (!named) continue;
     std::string v = non_blank_text(entry.second);
     if (!v.empty()) return v;
+  }
+  if (module != nullptr) {
+    for (const std::string& key : module->colonnes) {
+      std::string v = non_blank_text(record.get(key));
+      if (!v.empty()) return v;
+    }
   }
   return value_as_text(record.get("id"));
 }
@@ -451,7 +457,7 @@ ListView list_view(const modules::ModuleDef& module, const std::vector<Record>& 
   view.rows.reserve(listed.size());
   for (const Record& r : listed) {
     ListRow row{
-        .id = value_as_text(r.get("id")), .label = record_label(r), .example = is_example(r)};
+        .id = value_as_text(r.get("id")), .label = record_label(r, &module), .example = is_example(r)};
     row.cells.reserve(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const Value& v = r.get(view.columns[i].key);

@@ -115,6 +115,14 @@ TEST(RecordLabel, KnownKeysThenNumberedKeysThenId) {
       {record({}), ""},
   };
   for (const auto& [r, expected] : cases) EXPECT_EQ(record_label(r), expected);
+
+  // With its module, a household is named by its parcel number, else by
+  // the next column it fills, and only then by its id.
+  const auto& m1 = modules::module_by_id("module1");
+  EXPECT_EQ(record_label(record({{"id", "u1"}, {"num_parcelle", " PAR-1 "}}), &m1), "PAR-1");
+  EXPECT_EQ(record_label(record({{"id", "u1"}, {"num_parcelle", ""}, {"chef_menage", "Awa"}}), &m1),
+            "Awa");
+  EXPECT_EQ(record_label(record({{"id", "u1"}}), &m1), "u1");
 }
 
 // A module of our own with a status and an amount among its columns.

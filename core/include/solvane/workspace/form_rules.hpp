@@ -13,8 +13,12 @@ namespace solvane::workspace {
 
 // What a number box (entier, montant, decimal) shows for its stored value.
 std::string number_entry_text(std::string_view type, const Value& value, bool focused);
-// The value kept for what was typed: a number, or empty text.
+// The value kept for what was typed: a number, empty text, or the text as
+// typed when it is not a number of this field (the form then says why).
 Value clean_number_entry(std::string_view type, std::string_view typed);
+// Why a number box's value cannot be saved ("Le champ « X » n'accepte pas de
+// décimales."), or "" when it can.
+std::string number_entry_error(const modules::FieldDef& field, const Value& value);
 
 struct FieldError {
   std::string key;

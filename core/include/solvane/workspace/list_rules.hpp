@@ -29,7 +29,10 @@ std::string_view badge_colour_hex(BadgeColour colour);
 inline constexpr std::string_view kBadgeTextHex = "#FFFFFF";
 
 // How a record is named in action sheets, deletion wordings and suggestions.
-std::string record_label(const Record& record);
+// With its module, a record that has none of the naming keys is named by the
+// first of the module's list columns it fills (module 1: its parcel number)
+// before its internal id, which nobody recognises.
+std::string record_label(const Record& record, const modules::ModuleDef* module = nullptr);
 
 enum class Alignment { Left, Centre, Right };
 std::string_view alignment_name(Alignment alignment);  // "gauche", "centre", "droite"
