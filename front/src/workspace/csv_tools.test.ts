@@ -20,6 +20,16 @@ describe('CSV import, row by row', () => {
     expect(progress).toEqual([[1, 3], [2, 3], [3, 3]]);
   });
 
+  it('names the rows it set aside, and saves the others', async () => {
+    const file = new File(['sep=;\r\nMontant appelé / prévu;Date opération\r\n10 000,50;01/12/2026\r\n;;\r\n2 000;02/12/2026\r\n'], 'caisse.csv');
+    const saved: unknown[] = [];
+    const message = await import_csv('module5', file, '13/12/2026', async (v) => saved.push(v.montant_attendu) > 0);
+    expect(saved).toEqual([2000]);
+    expect(message).toBe(
+      '1 ligne(s) importée(s) depuis le fichier CSV. 1 ligne(s) écartée(s) : ligne 3, « Montant appelé / prévu » n\'accepte pas de décimales (10 000,50).',
+    );
+  });
+
   it('stops at a store failure', async () => {
     let saved = 0;
     const message = await import_csv('module5', FILE, '13/12/2026', async () => {

@@ -1,7 +1,7 @@
 // CSV export of the listed records and import of a picked file, one save per row.
 import type { RecordValues } from '../core';
 import { save_file, text_to_base64 } from '../documents/file_output';
-import { csv_export, csv_export_message, csv_import, csv_import_message } from './rules';
+import { csv_export, csv_export_message, csv_import, csv_import_message, type CsvSetAside } from './rules';
 import { CSV_UNREADABLE } from './texts';
 
 export async function export_csv(moduleId: string, listed: readonly RecordValues[], today: string): Promise<string> {
@@ -23,10 +23,12 @@ export async function import_csv(
   progress: (done: number, total: number) => void = () => {},
 ): Promise<string> {
   let saved = 0;
+  let setAside: CsvSetAside[] = [];
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const parsed = csv_import(moduleId, bytes, Date.now(), today);
     if (parsed.erreur !== undefined) return parsed.erreur;
+    setAside = parsed.ecartees;
     const total = parsed.enregistrements.length;
     for (const [i, values] of parsed.enregistrements.entries()) {
       if (await save(values)) saved++;
@@ -36,5 +38,5 @@ export async function import_csv(
     console.error(cause);
     return CSV_UNREADABLE;
   }
-  return csv_import_message(saved);
+  return csv_import_message(saved, setAside);
 }

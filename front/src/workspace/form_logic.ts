@@ -88,7 +88,7 @@ export function fill_from_reference(
     if (!rule.number) next[rule.to] = String(v);
     else {
       const n = typeof v === 'number' ? v : clean_number_entry('decimal', String(v));
-      if (n !== '') next[rule.to] = n;
+      if (typeof n === 'number') next[rule.to] = n;
     }
   }
   return next;

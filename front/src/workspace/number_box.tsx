@@ -1,6 +1,10 @@
-// A number box (entier, montant, decimal): grouped digits once left, the raw
-// number while typing; each keystroke stores the cleaned number.
-import { useState } from 'preact/hooks';
+// A number box (entier, montant, decimal). While the person types, the box
+// keeps exactly their text and the stored value follows each keystroke; once
+// left it shows the stored value, grouped by thousands, or the typed text
+// when it is not a number of this field. Taking the focus never redraws the
+// text, so a keyboard focus keeps the browser's selection and typing replaces
+// the old amount instead of adding digits to it.
+import { useRef, useState } from 'preact/hooks';
 import type { FieldValue } from '../core';
 import { clean_number, shown_number } from './number_entry';
 
@@ -14,31 +18,38 @@ export interface NumberBoxProps {
   invalid?: boolean;
   describedBy?: string;
   label?: string;
-  onValue(value: number | ''): void;
+  onValue(value: number | string): void;
+  /** Told when the box is left, with the value it keeps. */
+  onLeave?(value: FieldValue | undefined): void;
 }
 
 export function NumberBox(p: NumberBoxProps) {
-  const [focused, setFocused] = useState(false);
-  const text = p.value === undefined || p.value === null ? '' : String(p.value);
+  const [typed, setTyped] = useState<string | null>(null);
+  // The value this box last stored: any other value came from elsewhere and wins.
+  const stored = useRef<FieldValue | undefined>(undefined);
+  const shown = shown_number(p.value, p.type);
+  const text = typed !== null && stored.current === p.value ? typed : shown;
   return (
     <input
       id={p.id}
       class="ws-input ws-number"
       type="text"
       inputMode={p.type === 'decimal' ? 'decimal' : 'numeric'}
-      value={focused ? text : shown_number(p.value, p.type)}
+      value={text}
       placeholder={p.placeholder}
       aria-label={p.label}
       aria-invalid={p.invalid}
       aria-describedby={p.describedBy}
-      onFocus={(e) => {
-        // The raw text goes in before any selection is made on it.
-        e.currentTarget.value = text;
-        setFocused(true);
+      onInput={(e) => {
+        const value = clean_number(e.currentTarget.value, p.type);
+        stored.current = value;
+        setTyped(e.currentTarget.value);
+        p.onValue(value);
       }}
-      onBlur={() => setFocused(false)}
-      // Keep what the person typed on screen; the stored number follows.
-      onInput={(e) => p.onValue(clean_number(e.currentTarget.value, p.type))}
+      onBlur={() => {
+        setTyped(null);
+        p.onLeave?.(p.value);
+      }}
     />
   );
 }

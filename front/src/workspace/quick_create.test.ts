@@ -41,6 +41,7 @@ describe('quick creation', () => {
     ['a reader', {}, false, 'Rôle Lecteur : création refusée.'],
     ['a blank required field', { parcelle_ou_tiers: '  ' }, true, 'Le champ « Ménage, parcelle ou tiers » est obligatoire.'],
     ['a required field the dialog does not show', { montant_verse: '' }, true, 'Le champ « Somme encaissée/payée » est obligatoire.'],
+    ['decimals typed in an amount', { montant_attendu: '5 000,50' }, true, "Le champ « Montant appelé / prévu » n'accepte pas de décimales."],
     ['the first failure in field order', { date_versement: '31/02/2026', parcelle_ou_tiers: '' }, true, "Date opération : La date 31/02/2026 n'existe pas dans le calendrier."],
   ] as const)('stops on %s', (_name, change, canWrite, message) => {
     const check = check_quick_create(cash(), { ...filled, ...change }, canWrite);

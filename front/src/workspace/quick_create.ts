@@ -2,6 +2,8 @@
 // checks before the record goes to the store.
 import { check_date, computed_values, type FieldDef, type ModuleDef, type RecordValues } from '../core';
 import { QUICK_CREATE_DATE, QUICK_CREATE_READER } from './form_texts';
+import { NUMERIC_TYPES } from './number_box';
+import { number_error } from './number_entry';
 import { REQUIRED } from './texts';
 
 /** How many fields the quick creation asks for. */
@@ -27,6 +29,8 @@ export function check_quick_create(target: ModuleDef, values: RecordValues, canW
     if (f.type === 'calcule') out[f.cle] = computed[f.cle] ?? '';
     const v = out[f.cle];
     if (f.obligatoire === true && blank(v)) return { ok: false, message: REQUIRED(f.libelle) };
+    const numberError = NUMERIC_TYPES.has(f.type) ? number_error(f, v) : '';
+    if (numberError !== '') return { ok: false, message: numberError };
     if (f.type === 'date' && !blank(v)) {
       const check = check_date(String(v).trim());
       if (!check.valide) return { ok: false, message: QUICK_CREATE_DATE(f.libelle, check.message) };

@@ -7,6 +7,7 @@ import { computed, fill_from_reference, validate } from './form_logic';
 import { QUICK_CREATE_TIP, TRAIN_ON_FORM } from './form_texts';
 import { Icon } from '../shell/icon';
 import { NUMERIC_TYPES, NumberBox } from './number_box';
+import { number_error } from './number_entry';
 import { fieldLayout, form_layout, record_labels, type FieldLayout } from './rules';
 import { CANCEL, FORM_HEADING_EDIT, FORM_HEADING_NEW, SELECT_EMPTY, SUBMIT_EDIT, SUBMIT_NEW } from './texts';
 
@@ -112,7 +113,32 @@ function Control(p: { field: FieldDef; form: RecordFormProps; shown: RecordValue
     return <input id={id} class="ws-input ws-input--computed" readOnly value={display_value(field, value ?? '', form.currency)} aria-describedby={p.described} />;
   }
   if (NUMERIC_TYPES.has(field.type)) {
-    return <NumberBox id={id} type={field.type} value={value} placeholder={p.placeholder} invalid={invalid} describedBy={p.described} onValue={set} />;
+    const setError = (e: string) => {
+      const next = { ...form.errors };
+      if (e === '') delete next[field.cle];
+      else next[field.cle] = e;
+      form.onErrors(next);
+    };
+    return (
+      <NumberBox
+        id={id}
+        type={field.type}
+        value={value}
+        placeholder={p.placeholder}
+        invalid={invalid}
+        describedBy={p.described}
+        onValue={(v) => {
+          set(v);
+          // A number error goes as soon as the value is mended; other errors wait for the next save.
+          const shownError = form.errors[field.cle];
+          if (shownError !== undefined && shownError === number_error(field, value) && number_error(field, v) === '') setError('');
+        }}
+        onLeave={(v) => {
+          const e = number_error(field, v);
+          if (e !== '') setError(e);
+        }}
+      />
+    );
   }
   return (
     <input

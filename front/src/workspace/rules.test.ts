@@ -73,7 +73,7 @@ describe('list rules', () => {
 describe('form rules', () => {
   it.each([
     ['montant', '2 500', 2500, '2 500'],
-    ['montant', '12,5', 125, '125'],
+    ['montant', '12,5', '12,5', '12,5'],
     ['decimal', '12,5', 12.5, '12,5'],
     ['montant', '-', '', ''],
   ] as const)('%s typed "%s" keeps %j and shows "%s" once left', (type, typedText, kept, shown) => {
@@ -112,7 +112,7 @@ describe('CSV', () => {
   it('exports then imports a second copy of the records', () => {
     const records: RecordValues[] = [
       { id: 'a', num_parcelle: ';', date_inscription: '01/02/2026', nb_occupants: 6, observations: 'l1\nl2' },
-      { id: 'b', cotisation_mensuelle: 2500.5, statut: 'Adhérent à jour', date_inscription: '05/11/2026' },
+      { id: 'b', cotisation_mensuelle: 2500, statut: 'Adhérent à jour', date_inscription: '05/11/2026' },
     ];
     const file = csv_export('module1', records, '02/12/2026');
     expect(file.nomFichier).toBe('module1-02-12-2026.csv');
@@ -127,25 +127,26 @@ describe('CSV', () => {
       nb_occupants: 6,
       observations: 'l1\nl2',
     });
-    expect(back.enregistrements[1]).toMatchObject({ cotisation_mensuelle: 2500.5, statut: 'Adhérent à jour' });
+    expect(back.enregistrements[1]).toMatchObject({ cotisation_mensuelle: 2500, statut: 'Adhérent à jour' });
     expect(back.enregistrements[0]).not.toHaveProperty('id');
   });
 
   it('reads a spreadsheet file with commas and French numbers', () => {
-    const text = 'Action de propreté / travaux,DEPENSE_LOGISTIQUE,Remarque\nCurage,"2 000,50",x';
+    const text = 'Action de propreté / travaux,DEPENSE_LOGISTIQUE,Remarque\nCurage,"2 000,00",x\nBalayage,"2 000,50",y';
     const result = csv_import('module2', encoder.encode(text), 1781234560042, '13/12/2026');
     expect(result.colonnes).toEqual(['intitule_chantier', 'depense_logistique', null]);
     expect(result.enregistrements[0]).toMatchObject({
       intitule_chantier: 'Curage',
-      depense_logistique: 2000.5,
+      depense_logistique: 2000,
       code_operation_proprete: 'ENT-2026-0042',
       date_salubrite: '13/12/2026',
     });
+    expect(result.ecartees).toEqual([{ ligne: 3, raison: "« Tricycle, Gants & Eau » n'accepte pas de décimales (2 000,50)" }]);
   });
 
   it.each([
     ['a header only', encoder.encode('num_parcelle;statut\r\n'), 'Le fichier CSV ne contient aucune donnée à importer.'],
-    ['Latin-1 bytes', new Uint8Array([0x61, 0x0a, 0xe9]), "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes."],
+    ['UTF-16 bytes', new Uint8Array([0xff, 0xfe, 0x61, 0x00]), "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes."],
   ])('refuses %s with its message', (_, bytes, message) => {
     expect(csv_import('module1', bytes, 0, '13/12/2026')).toMatchObject({ enregistrements: [], erreur: message });
   });

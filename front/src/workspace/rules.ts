@@ -95,9 +95,17 @@ export interface CsvExport {
   lignes: number;
 }
 
+export interface CsvSetAside {
+  /** The file line the row starts on, from 1. */
+  ligne: number;
+  raison: string;
+}
+
 export interface CsvImport {
   /** New records in file order, ready for `submit_record`. */
   enregistrements: RecordValues[];
+  /** Rows with a value that cannot be stored: not imported, named in the final message. */
+  ecartees: CsvSetAside[];
   /** The field key each header cell names, or null when it names none. */
   colonnes: (string | null)[];
   /** Set when nothing can be imported; shown as the info message. */
@@ -173,8 +181,9 @@ export function csv_import(
   return typed('csv_import', [moduleId, base64OfBytes(bytes), nowMs, today]);
 }
 
-export function csv_import_message(saved: number): string {
-  return typed('csv_import_message', [saved]);
+/** "<k> ligne(s) importée(s) depuis le fichier CSV.", then the rows set aside. */
+export function csv_import_message(saved: number, setAside: readonly CsvSetAside[] = []): string {
+  return typed('csv_import_message', [saved, setAside as unknown as Json]);
 }
 
 // The core checks the file's own bytes (UTF-8 or not), so they cross as base64.
@@ -194,9 +203,14 @@ export function number_entry_text(type: string, value: FieldValue, focused: bool
   return typed('number_entry_text', [type, value, focused]);
 }
 
-/** The value kept for what was typed in a number box: a number, or empty text. */
-export function clean_number_entry(type: string, typedText: string): number | '' {
+/** The value kept for what was typed in a number box: a number, empty text, or the text as typed when it is no number of this field. */
+export function clean_number_entry(type: string, typedText: string): number | string {
   return typed('clean_number_entry', [type, typedText]);
+}
+
+/** Why a number box's value cannot be saved, or "". */
+export function number_entry_error(field: FieldDef, value: FieldValue): string {
+  return typed('number_entry_error', [fieldJson(field), value]);
 }
 
 /** Errors of the fields shown, keyed by field, over the computed values; empty when valid. */
