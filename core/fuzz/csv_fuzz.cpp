@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto second = solvane::workspace::csv_import(
       m, solvane::workspace::csv_export(m, first.records), kNowMs, kToday);
   const bool any_valued = std::any_of(first.records.begin(), first.records.end(),
-                                     [&](const Record& r) { return has_a_value(m, r); });
+                                      [&](const Record& r) { return has_a_value(m, r); });
   if (!any_valued) return 0;
   check(second.error.empty());
   check(second.set_aside.empty());

@@ -168,7 +168,8 @@ namespace {
 
 std::string lower_first(std::string_view s) {
   std::string out(s);
-  if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z') out[0] = static_cast<char>(out[0] - 'A' + 'a');
+  if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z')
+    out[0] = static_cast<char>(out[0] - 'A' + 'a');
   return out;
 }
 
@@ -203,7 +204,8 @@ CellValue read_cell(const FieldDef& f, const std::string& cell) {
     // A spreadsheet's AAAA-MM-JJ is the same date, written as the form writes it.
     const std::string date = modules::iso_to_display(text::trim(cell));
     const modules::DateCheck check = modules::check_date(date);
-    if (!check.valid) return {Value(), field + " : " + lower_first(without_final_stop(check.erreur))};
+    if (!check.valid)
+      return {Value(), field + " : " + lower_first(without_final_stop(check.erreur))};
     return {Value(date), ""};
   }
   return {Value(unmarked(cell)), ""};

@@ -134,9 +134,11 @@ TEST(CsvText, Utf8OrWindows1252) {
   EXPECT_EQ(csv_text("Andr\xC3\xA9"), "Andr\xC3\xA9");
   // "André", "Œuvre", "€", "’" as a French spreadsheet saves them.
   EXPECT_EQ(csv_text("Andr\xE9;\x8Cuvre;\x80;\x92"), "André;Œuvre;€;’");
-  EXPECT_EQ(csv_text("\xFF\xFEn\0"), std::nullopt);                    // UTF-16
-  EXPECT_EQ(csv_text(std::string_view("a\0b", 3)), std::nullopt);       // binary
-  EXPECT_EQ(csv_text("\xEF\xBB\xBF" "Andr\xE9"), std::nullopt);         // says UTF-8, is not
+  EXPECT_EQ(csv_text("\xFF\xFEn\0"), std::nullopt);                // UTF-16
+  EXPECT_EQ(csv_text(std::string_view("a\0b", 3)), std::nullopt);  // binary
+  EXPECT_EQ(csv_text("\xEF\xBB\xBF"
+                     "Andr\xE9"),
+            std::nullopt);  // says UTF-8, is not
 }
 
 TEST(MatchHeader, KeyOrLabelIgnoringCaseNotAccents) {
@@ -192,9 +194,8 @@ TEST(CsvImport, AutomaticAndComputedValues) {
   // Module 2: no reference and no date column, so both are made, one
   // millisecond apart per row.
   const auto& m2 = module_by_id("module2");
-  const CsvImport r2 =
-      csv_import(m2, "Action de propreté / travaux,voisins mobilisés\nCurage,12\nBalayage,",
-                 kNowMs, kToday);
+  const CsvImport r2 = csv_import(
+      m2, "Action de propreté / travaux,voisins mobilisés\nCurage,12\nBalayage,", kNowMs, kToday);
   ASSERT_EQ(r2.records.size(), 2u);
   EXPECT_EQ(r2.records[0].get("code_operation_proprete"), Value("ENT-2026-0042"));
   EXPECT_EQ(r2.records[1].get("code_operation_proprete"), Value("ENT-2026-0043"));
@@ -239,9 +240,9 @@ TEST(CsvImport, FilesWithNothingToImport) {
       {"\xEF\xBB\xBF", kCsvNoData},
       {"num_parcelle;statut\r\n", kCsvNoData},
       {"num_parcelle;statut\r\n \r\n\r\n", kCsvNoData},
-      {"num_parcelle;statut\rP1;Actif", kCsvNoData},  // old Mac line ends: one line
+      {"num_parcelle;statut\rP1;Actif", kCsvNoData},   // old Mac line ends: one line
       {"num_parcelle;statut\n;;;;\n ; ", kCsvNoData},  // blank rows only
-      {"\xFF\xFEn\0u\0m\0", kCsvUnreadable},          // UTF-16
+      {"\xFF\xFEn\0u\0m\0", kCsvUnreadable},           // UTF-16
       // Headers that name no field would only make empty records.
       {"Nom;Prénom;Montant\nAwa;Diallo;1500\nJean;Mabiala;2000", kCsvUnreadable},
   };
@@ -278,21 +279,38 @@ TEST(CsvImport, TreasurersFiles) {
        {{"montant_verse", 1500}, {"montant_attendu", 2000}, {"reste_a_payer", 500}},
        3,
        {}},
-      {"tab-separated", "code_quittance\tmontant_verse\nR1\t2 500\nR2\t300",
-       {{"code_quittance", "R1"}, {"montant_verse", 2500}}, 2, {}},
-      {"sep= line, blank rows", "sep=;\ncode_quittance;montant_verse\n;;\nR1;5\n\n;\nR2;6",
-       {{"code_quittance", "R1"}, {"montant_verse", 5}}, 2, {}},
+      {"tab-separated",
+       "code_quittance\tmontant_verse\nR1\t2 500\nR2\t300",
+       {{"code_quittance", "R1"}, {"montant_verse", 2500}},
+       2,
+       {}},
+      {"sep= line, blank rows",
+       "sep=;\ncode_quittance;montant_verse\n;;\nR1;5\n\n;\nR2;6",
+       {{"code_quittance", "R1"}, {"montant_verse", 5}},
+       2,
+       {}},
       {"Windows-1252 accents",
-       "M\xE9" "nage, parcelle ou tiers;Somme encaiss\xE9" "e/pay\xE9" "e\r\n"
-       "Andr\xE9 Mabiala;1\xA0" "500",
-       {{"parcelle_ou_tiers", "André Mabiala"}, {"montant_verse", 1500}}, 1, {}},
+       "M\xE9"
+       "nage, parcelle ou tiers;Somme encaiss\xE9"
+       "e/pay\xE9"
+       "e\r\n"
+       "Andr\xE9 Mabiala;1\xA0"
+       "500",
+       {{"parcelle_ou_tiers", "André Mabiala"}, {"montant_verse", 1500}},
+       1,
+       {}},
       {"mid-cell inch mark, stray quote",
        "code_quittance;parcelle_ou_tiers;montant_verse\nR1;Tuyau 2\" PVC;100\n"
        "R2;\"Parcelle 12;200\nR3;Awa;300",
-       {{"parcelle_ou_tiers", "Tuyau 2\" PVC"}, {"montant_verse", 100}}, 3, {}},
-      {"stray quote keeps its row's cells", "code_quittance;parcelle_ou_tiers;montant_verse\n"
+       {{"parcelle_ou_tiers", "Tuyau 2\" PVC"}, {"montant_verse", 100}},
+       3,
+       {}},
+      {"stray quote keeps its row's cells",
+       "code_quittance;parcelle_ou_tiers;montant_verse\n"
        "R2;\"Parcelle 12;200\nR3;Awa;300",
-       {{"parcelle_ou_tiers", "\"Parcelle 12"}, {"montant_verse", 200}}, 2, {}},
+       {{"parcelle_ou_tiers", "\"Parcelle 12"}, {"montant_verse", 200}},
+       2,
+       {}},
       {"bad rows set aside",
        "code_quittance;montant_verse;date_versement\n"
        "R1;10 000,50;01/12/2026\nR2;abc;01/12/2026\nR3;500;31/02/2026\nR4;700;2026-12-02",

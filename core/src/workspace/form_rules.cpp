@@ -92,7 +92,8 @@ Value clean_number_entry(std::string_view type, std::string_view typed) {
 std::string number_entry_error(const modules::FieldDef& f, const Value& v) {
   if (is_blank(v)) return {};
   const bool whole_only = f.type == "entier" || f.type == "montant";
-  if (v.is_text()) return typed_number_error(f.libelle, read_typed_number(f.type, v.as_text()).reading);
+  if (v.is_text())
+    return typed_number_error(f.libelle, read_typed_number(f.type, v.as_text()).reading);
   if (whole_only && v.is_number() && v.as_number() != std::trunc(v.as_number())) {
     return typed_number_error(f.libelle, NumberReading::DecimalPart);
   }

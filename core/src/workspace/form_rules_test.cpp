@@ -93,7 +93,8 @@ TEST(ValidateRecord, FirstFailingRulePerField) {
   values.set("ancien", 2000);
   values.set("taux", "abc");
   ASSERT_EQ(validate_record(fields, values).size(), 1u);
-  EXPECT_EQ(validate_record(fields, values)[0].message, "Le champ « Taux » doit contenir un nombre.");
+  EXPECT_EQ(validate_record(fields, values)[0].message,
+            "Le champ « Taux » doit contenir un nombre.");
   values.set("taux", "1,5");
   EXPECT_TRUE(validate_record(fields, values).empty());
 }

@@ -456,8 +456,9 @@ ListView list_view(const modules::ModuleDef& module, const std::vector<Record>& 
 
   view.rows.reserve(listed.size());
   for (const Record& r : listed) {
-    ListRow row{
-        .id = value_as_text(r.get("id")), .label = record_label(r, &module), .example = is_example(r)};
+    ListRow row{.id = value_as_text(r.get("id")),
+                .label = record_label(r, &module),
+                .example = is_example(r)};
     row.cells.reserve(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const Value& v = r.get(view.columns[i].key);

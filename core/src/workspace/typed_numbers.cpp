@@ -19,7 +19,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_separator(char c) { return c == '.' || c == ','; }
 
 double read_digits(const std::string& whole, const std::string& fraction) {
-  const std::string plain = (whole.empty() ? "0" : whole) + (fraction.empty() ? "" : "." + fraction);
+  const std::string plain =
+      (whole.empty() ? "0" : whole) + (fraction.empty() ? "" : "." + fraction);
   return std::strtod(plain.c_str(), nullptr);
 }
 
@@ -63,7 +64,8 @@ TypedNumber read_decimal(const Parts& p, bool negative) {
     if (!grouped_thousands(p, n)) return {NumberReading::NotANumber};
     return number(read_digits(joined(p, n), ""), negative);
   }
-  const bool others_group = std::all_of(seps.begin(), seps.end() - 1, [&](char c) { return c != last; });
+  const bool others_group =
+      std::all_of(seps.begin(), seps.end() - 1, [&](char c) { return c != last; });
   if (!others_group || !grouped_thousands(p, n - 1)) return {NumberReading::NotANumber};
   return number(read_digits(joined(p, n - 1), p.groups.back()), negative);
 }

@@ -11,6 +11,9 @@
 namespace solvane::host {
 namespace {
 
+// Numbered copies tried before a save gives up: "export (2).csv" ... "(999)".
+constexpr int kMaxSameNameFiles = 999;
+
 std::string text_arg(const Json& args, const char* key) {
   if (!args.is_object()) return {};
   const auto it = args.find(key);
@@ -32,6 +35,38 @@ std::string display_path(const std::filesystem::path& path) {
   return out;
 }
 
+// Whether the file at `path` holds exactly `bytes`.
+bool holds(const std::filesystem::path& path, const std::string& bytes) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) ||
+      std::filesystem::file_size(path, ec) != bytes.size() || ec) {
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string existing(bytes.size(), '\0');
+  in.read(existing.data(), static_cast<std::streamsize>(existing.size()));
+  return in && existing == bytes;
+}
+
+// The file to write: the chosen name while it is free (or already holds these
+// very bytes), else "name (2).ext", "name (3).ext"... A save never replaces a
+// different file, such as this morning's export of the same module.
+std::optional<std::filesystem::path> free_target(const std::filesystem::path& folder,
+                                                 const std::string& file,
+                                                 const std::string& bytes) {
+  const std::filesystem::path chosen = folder / file;
+  const std::string stem = chosen.stem().string();
+  const std::string extension = chosen.extension().string();
+  for (int n = 1; n <= kMaxSameNameFiles; ++n) {
+    const std::filesystem::path candidate =
+        n == 1 ? chosen : folder / (stem + " (" + std::to_string(n) + ")" + extension);
+    std::error_code ec;
+    if (!std::filesystem::exists(candidate, ec) && !ec) return candidate;
+    if (holds(candidate, bytes)) return candidate;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 CommandResult save_local_file(const Json& args) {
@@ -46,7 +81,12 @@ CommandResult save_local_file(const Json& args) {
   std::filesystem::create_directories(target_folder, ec);
   if (ec) return CommandResult::failure("Création dossier impossible : " + ec.message());
 
-  const std::filesystem::path target = target_folder / file;
+  const std::optional<std::filesystem::path> free = free_target(target_folder, file, *bytes);
+  if (!free) {
+    return CommandResult::failure(
+        "Écriture fichier impossible : trop de fichiers portent déjà ce nom");
+  }
+  const std::filesystem::path& target = *free;
   {
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (out) out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));

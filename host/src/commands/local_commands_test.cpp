@@ -1,8 +1,8 @@
 #include "commands/local_commands.hpp"
 
 #include <gtest/gtest.h>
-#include <cstdlib>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -104,15 +104,42 @@ TEST_F(SaveFile, WithoutWindowsVariablesUsesTheXdgPlaces) {
   EXPECT_EQ(*r.value, (root_ / "home" / "Documents" / "VELDOR" / "a.csv").string());
 }
 
-TEST_F(SaveFile, SecondSaveOverwritesAndPaddingIsOptional) {
+TEST_F(SaveFile, PaddingIsOptional) {
   ScopedEnv profile("USERPROFILE", std::nullopt);
   ScopedEnv app_data("LOCALAPPDATA", root_.string());
-  ASSERT_TRUE(save("App", "x.txt", "TWFuTWFu").ok);
   const CommandResult padded = save("App", "x.txt", "TWE=");
   const CommandResult bare = save("App", "y.txt", "TWE");
   ASSERT_TRUE(padded.ok && bare.ok);
   EXPECT_EQ(slurp(root_ / "App" / "x.txt"), "Ma");
   EXPECT_EQ(slurp(root_ / "App" / "y.txt"), "Ma");
+}
+
+// Two exports of the same day keep both files; the answer names the real one.
+TEST_F(SaveFile, NeverReplacesADifferentFile) {
+  ScopedEnv profile("USERPROFILE", std::nullopt);
+  ScopedEnv app_data("LOCALAPPDATA", root_.string());
+  const fs::path folder = root_ / "App";
+  const struct {
+    const char* base64;
+    fs::path written;
+  } saves[] = {
+      {"TWFu", folder / "module5-14-12-2026.csv"},      // "Man"
+      {"TWE=", folder / "module5-14-12-2026 (2).csv"},  // "Ma": different bytes
+      {"TWFu", folder / "module5-14-12-2026.csv"},      // the same bytes again
+      {"YQ", folder / "module5-14-12-2026 (3).csv"},
+  };
+  for (const auto& s : saves) {
+    const CommandResult r = save("App", "module5-14-12-2026.csv", s.base64);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(*r.value, s.written.string());
+  }
+  EXPECT_EQ(slurp(folder / "module5-14-12-2026.csv"), "Man");
+  EXPECT_EQ(slurp(folder / "module5-14-12-2026 (2).csv"), "Ma");
+  EXPECT_EQ(slurp(folder / "module5-14-12-2026 (3).csv"), "a");
+
+  // A folder of that name is skipped too.
+  fs::create_directories(folder / "fiche.pdf");
+  EXPECT_EQ(*save("App", "fiche.pdf", "YQ").value, (folder / "fiche (2).pdf").string());
 }
 
 TEST_F(SaveFile, InvalidContentCreatesNothing) {
