@@ -2,7 +2,7 @@
 // corrected, saved as a PDF receipt through the host, then deleted, with the
 // module's count line following along.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { NativeApp } from './pages/native_app';
 import { RESULTS } from './support/front_end';
@@ -40,6 +40,9 @@ describe('records in the desktop window', () => {
       await new Promise((r) => setTimeout(r, 400));
       writeFileSync(`${RESULTS}native-module.png`, await session.screenshot());
 
+      const morning = await app.exportCsv(1);
+      expect(morning).toMatch(/module5-\d\d-\d\d-\d{4}\.csv$/);
+
       await app.pressOnRow('Famille Loemba', 'Ouvrir');
       expect(await app.detailVersion()).toBe('Version 1');
       expect(await app.detailValue('Date')).toBe('14/03/2026');
@@ -53,6 +56,15 @@ describe('records in the desktop window', () => {
       expect(await app.detailVersion()).toBe('Version 2');
       expect(await app.detailValue('Reste')).toMatch(/^0 FCFA$/);
       expect(await app.detailValue('Statut')).toBe('À jour (Quittance émise)');
+
+      // A second export of the same day keeps the first file.
+      await app.press('Retour');
+      const evening = await app.exportCsv(1);
+      expect(evening).toBe(morning.replace(/\.csv$/, ' (2).csv'));
+      expect(readFileSync(morning, 'utf8')).toContain(';5000;2000;3000;');
+      expect(readFileSync(evening, 'utf8')).toContain(';5000;5000;0;');
+      expect(existsSync(morning) && existsSync(evening)).toBe(true);
+      await app.pressOnRow('Famille Loemba', 'Ouvrir');
 
       // The receipt as PDF, written by the host into the documents folder.
       await app.press('Aperçu & PDF A4');

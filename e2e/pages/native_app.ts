@@ -76,6 +76,15 @@ export class NativeApp {
     await this.session.waitForXPath(`//*[contains(@class, 'ws-info')]//span[normalize-space()=${literal(text)}]`);
   }
 
+  /** Presses "CSV" and answers the path the host wrote, as the message names it. */
+  async exportCsv(lines: number): Promise<string> {
+    await this.press('CSV');
+    const message = await this.textOf(
+      `//*[contains(@class, 'ws-info')]//span[starts-with(normalize-space(), ${literal(`${lines} ligne(s) CSV exportée(s). Fichier enregistré dans : `)})]`,
+    );
+    return message.replace(/^.*Fichier enregistré dans : /, '');
+  }
+
   private formField(label: string): string {
     return `//div[contains(@class, 'ws-field')][label[contains(normalize-space(), ${literal(label)})]]//*[self::input or self::select or self::textarea]`;
   }

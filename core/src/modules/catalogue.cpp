@@ -5,6 +5,7 @@
 
 #include "modules/catalogue_data.hpp"
 #include "solvane/modules/dates.hpp"
+#include "solvane/modules/typed_numbers.hpp"
 
 namespace solvane::modules {
 namespace {
@@ -88,11 +89,28 @@ Record initial_values(const ModuleDef& module, long long now_ms, std::string_vie
 }
 
 Record computed_values(const ModuleDef& module, Record values) {
+  // Typed text is read as its field reads it ("2.500" is 2 500 in an amount);
+  // text that is no number of its field (the form says so under it) leaves
+  // the result unknown rather than wrong.
+  const auto operand = [&](const std::string& key) -> std::optional<double> {
+    const Value& v = values.get(key);
+    const FieldDef* f = module.field(key);
+    if (f == nullptr || !v.is_text()) return number_or_zero(v);
+    const TypedNumber n = read_typed_number(f->type, v.as_text());
+    if (n.reading == NumberReading::DecimalPart || n.reading == NumberReading::NotANumber) {
+      return std::nullopt;
+    }
+    return n.value;
+  };
   for (const FieldDef& f : module.champs) {
     if (!f.calcule) continue;
-    const double rest = number_or_zero(values.get(f.calcule->minuend)) -
-                        number_or_zero(values.get(f.calcule->subtrahend));
-    values.set(f.cle, std::max(0.0, rest));
+    const std::optional<double> whole = operand(f.calcule->minuend);
+    const std::optional<double> part = operand(f.calcule->subtrahend);
+    if (!whole || !part) {
+      values.set(f.cle, std::string());
+    } else {
+      values.set(f.cle, std::max(0.0, *whole - *part));
+    }
   }
   return values;
 }

@@ -94,11 +94,18 @@ TEST(Catalogue, RemainderIsNeverNegative) {
   struct Case {
     Value expected_amount;
     Value paid;
-    double rest;
+    Value rest;
   };
   const Case cases[] = {
-      {10000, 12500, 0}, {10000, "", 10000}, {"10 000", "2 500,5", 7499.5},
-      {"", "", 0},       {"abc", 100, 0},    {60000, 56000, 4000},
+      {10000, 12500, 0},
+      {10000, "", 10000},
+      {"10 000", "2.500", 7500},
+      {"", "", 0},
+      {60000, 56000, 4000},
+      {10000, 2500.5, 7499.5},
+      // Typed text that is no whole amount leaves the remainder unknown, not wrong.
+      {"10 000", "2 500,5", ""},
+      {"abc", 100, ""},
   };
   for (const Case& c : cases) {
     Record r;

@@ -5,11 +5,16 @@
 
 #include "solvane/modules/amounts.hpp"
 #include "solvane/modules/dates.hpp"
+#include "solvane/modules/typed_numbers.hpp"
 #include "solvane/text.hpp"
-#include "solvane/workspace/typed_numbers.hpp"
 
 namespace solvane::workspace {
 namespace {
+
+using modules::NumberReading;
+using modules::read_typed_number;
+using modules::typed_number_error;
+using modules::TypedNumber;
 
 constexpr int kDecimalPlaces = 4;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace solvane::workspace {
+namespace solvane::modules {
 
 enum class NumberReading {
   Number,       // `value` holds it
@@ -29,4 +29,4 @@ TypedNumber read_typed_number(std::string_view type, std::string_view text);
 // when it reads as one (or is empty). `libelle` is the field's label.
 std::string typed_number_error(std::string_view libelle, NumberReading reading);
 
-}  // namespace solvane::workspace
+}  // namespace solvane::modules

@@ -1,4 +1,4 @@
-#include "solvane/workspace/typed_numbers.hpp"
+#include "solvane/modules/typed_numbers.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include "solvane/text.hpp"
 
-namespace solvane::workspace {
+namespace solvane::modules {
 namespace {
 
 // A separator followed by this many digits groups thousands.
@@ -136,4 +136,4 @@ std::string typed_number_error(std::string_view libelle, NumberReading reading) 
   return {};
 }
 
-}  // namespace solvane::workspace
+}  // namespace solvane::modules

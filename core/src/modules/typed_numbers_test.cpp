@@ -1,8 +1,8 @@
-#include "solvane/workspace/typed_numbers.hpp"
+#include "solvane/modules/typed_numbers.hpp"
 
 #include <gtest/gtest.h>
 
-namespace solvane::workspace {
+namespace solvane::modules {
 namespace {
 
 constexpr auto N = NumberReading::Number;
@@ -80,4 +80,4 @@ TEST(TypedNumber, Messages) {
 }
 
 }  // namespace
-}  // namespace solvane::workspace
+}  // namespace solvane::modules
