@@ -52,7 +52,17 @@ describe.sequential('amounts and imported files', () => {
     await ws.field('encaiss').blur();
     await expect(ws.fieldError('encaiss').textContent()).resolves.toBe(DECIMALS_REFUSED);
     await expect(ws.field('encaiss').inputValue()).resolves.toBe('1 500,50');
-    await page.screenshot({ path: `${RESULTS}montant-decimales-1280.png` });
+    await expect(ws.field('Reste').inputValue()).resolves.toBe('');
+    // The refused amount as it looks in both themes, on a desktop and a phone.
+    for (const theme of ['clair', 'sombre']) {
+      if (theme === 'sombre') await page.getByRole('button', { name: 'Changer de thème' }).click();
+      await page.screenshot({ path: `${RESULTS}montant-decimales-${theme}-1280.png` });
+      await page.setViewportSize({ width: 390, height: 844 });
+      await ws.field('encaiss').scrollIntoViewIfNeeded();
+      await page.screenshot({ path: `${RESULTS}montant-decimales-${theme}-390.png` });
+      await page.setViewportSize({ width: 1280, height: 800 });
+    }
+    await page.getByRole('button', { name: 'Changer de thème' }).click();
 
     await ws.submit().click();
     await expect(ws.fieldError('encaiss').textContent()).resolves.toBe(DECIMALS_REFUSED);

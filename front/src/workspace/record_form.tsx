@@ -110,7 +110,9 @@ function Control(p: { field: FieldDef; form: RecordFormProps; shown: RecordValue
     );
   }
   if (field.type === 'calcule') {
-    return <input id={id} class="ws-input ws-input--computed" readOnly value={display_value(field, value ?? '', form.currency)} aria-describedby={p.described} />;
+    // Empty while an operand is refused: no figure rather than a wrong one.
+    const shownValue = value === '' ? '' : display_value(field, value ?? '', form.currency);
+    return <input id={id} class="ws-input ws-input--computed" readOnly value={shownValue} aria-describedby={p.described} />;
   }
   if (NUMERIC_TYPES.has(field.type)) {
     const setError = (e: string) => {
