@@ -41,6 +41,8 @@ import { start_application } from './startup';
 import { LOADING } from './texts';
 import { apply_theme, other_theme, read_theme, save_theme, type Theme } from './theme';
 import { useHistoryBack } from './use_back_guard';
+import { clear_conflicts, conflict_queue } from '../exchange/conflict_queue';
+import { ConflictWindow } from '../exchange/conflict_window';
 import { useInactivityLock } from './use_inactivity';
 import { useViewport } from './use_viewport';
 
@@ -158,7 +160,11 @@ export function App() {
     lock(cause === 'inactivite' ? LOCK_INACTIVITY : LOCK_BACKGROUND),
   );
 
-  const doBack = useCallback(() => setNav((s) => back(s, screenBack.current ?? undefined)), []);
+  // The conflict window floats over everything: Back puts its conflicts off first.
+  const doBack = useCallback(() => {
+    if (conflict_queue().length > 0) return clear_conflicts();
+    setNav((s) => back(s, screenBack.current ?? undefined));
+  }, []);
   useHistoryBack(phase.etat === 'pret', () => {
     if (working) doBack();
   });
@@ -289,6 +295,7 @@ export function App() {
         onStay={() => setNav(continue_editing)}
         onLeave={() => setNav(leave_without_saving)}
       />
+      <ConflictWindow modules={modules} utilisateur={account.identifiant || 'proprietaire'} onResolved={() => void refreshCounts()} />
     </ShellContext.Provider>
   );
 }

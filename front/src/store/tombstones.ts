@@ -80,24 +80,34 @@ export async function apply_tombstones(
 ): Promise<number> {
   if (incoming.length === 0) return 0;
   const tables = (await store_modules()).map((m) => m.table);
-  return write_transaction([...tables, META_TABLE, JOURNAL_TABLE], async (tx) => {
-    let deleted = 0;
-    for (const t of incoming) {
-      if (!tables.includes(t.table) || typeof t.id !== 'string' || t.id === '') continue;
-      const store = tx.objectStore(t.table);
-      if ((await store.count(t.id)) === 0) continue;
-      await store.delete(t.id);
-      deleted++;
-    }
-    await mergeIn(tx, incoming);
-    if (deleted > 0) {
-      await append_journal_entry(tx, {
-        utilisateur,
-        action: 'SYNC_TOMBSTONES',
-        cible: 'sync_locale',
-        details: `nb=${deleted}`,
-      });
-    }
-    return deleted;
-  });
+  return write_transaction([...tables, META_TABLE, JOURNAL_TABLE], (tx) =>
+    apply_tombstones_in(tx, incoming, utilisateur, tables),
+  );
+}
+
+/** The same, inside a transaction of the caller's over `tables`, meta and the journal. */
+export async function apply_tombstones_in(
+  tx: StoreTransaction,
+  incoming: readonly Tombstone[],
+  utilisateur: string,
+  tables: readonly string[],
+): Promise<number> {
+  let deleted = 0;
+  for (const t of incoming) {
+    if (!tables.includes(t.table) || typeof t.id !== 'string' || t.id === '') continue;
+    const store = tx.objectStore(t.table);
+    if ((await store.count(t.id)) === 0) continue;
+    await store.delete(t.id);
+    deleted++;
+  }
+  await mergeIn(tx, incoming);
+  if (deleted > 0) {
+    await append_journal_entry(tx, {
+      utilisateur,
+      action: 'SYNC_TOMBSTONES',
+      cible: 'sync_locale',
+      details: `nb=${deleted}`,
+    });
+  }
+  return deleted;
 }

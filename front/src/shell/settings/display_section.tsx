@@ -1,5 +1,6 @@
 // "Affichage des formulaires…": field height and label gap, with a live
 // preview, and the example data buttons.
+import type { ComponentChildren } from 'preact';
 import type { FormDisplay } from './form_display';
 import { GAP_RANGE, HEIGHT_RANGE } from './form_display';
 import {
@@ -55,6 +56,7 @@ export function DisplaySection({
   onReset,
   onLoadExamples,
   onClearExamples,
+  children,
 }: {
   values: FormDisplay;
   phone: boolean;
@@ -64,6 +66,8 @@ export function DisplaySection({
   onReset(): void;
   onLoadExamples(): void;
   onClearExamples(): void;
+  /** Further buttons under the reset one: the backups, on the owner's computer. */
+  children?: ComponentChildren;
 }) {
   const unit = phone ? 'dp' : 'px';
   return (
@@ -97,6 +101,7 @@ export function DisplaySection({
           {phone ? RESET_PHONE : RESET_DESKTOP}
         </button>
       </div>
+      {children}
       {canWrite && (
         <div class="actions-row actions-row--split" role="group" aria-label={EXAMPLES_GROUP}>
           <button type="button" class="button" disabled={busy} onClick={onLoadExamples}>

@@ -9,6 +9,8 @@ import { DisplaySection } from './display_section';
 import { apply_form_display, form_display_defaults, read_form_display, type FormDisplay } from './form_display';
 import { IdentitySection } from './identity_section';
 import { save_structure } from './save_structure';
+import { overlay_structure } from './structure';
+import { BackupButtons } from '../../exchange/backup_buttons';
 import {
   EXAMPLES_CLEARED,
   EXAMPLES_CREATED,
@@ -119,7 +121,20 @@ export function SettingsScreen() {
           onReset={() => changeDisplay(form_display_defaults(shell.phone))}
           onLoadExamples={() => void loadExamples()}
           onClearExamples={() => void clearExamples()}
-        />
+        >
+          {shell.perms.peutGererParametres && !shell.secondary && (
+            <BackupButtons
+              busy={busy}
+              structure={shell.structure}
+              utilisateur={shell.account.identifiant || 'proprietaire'}
+              onRestored={async (restored) => {
+                if (restored.structure !== undefined) shell.setStructure(overlay_structure(restored.structure));
+                await shell.refreshCounts();
+              }}
+              onMessage={(text, error) => setMessage({ text, error })}
+            />
+          )}
+        </DisplaySection>
       )}
     </div>
   );
