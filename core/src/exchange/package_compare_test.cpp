@@ -16,7 +16,11 @@ TEST(PackageCompare, AddedReplacedConflictsAndLeftAlone) {
       record({{"id", "a"}, {"version_enregistrement", 2}, {"nom", "Awa"}}),
       record({{"id", "b"}, {"version_enregistrement", 2}, {"nom", "Binta"}}),
       record({{"id", "c"}, {"version_enregistrement", 3}, {"nom", "Chantal"}}),
-      record({{"id", "d"}, {"nom", "Dieudonné"}, {"op_uuid", "x"}, {"modifie_le", "t1"}}),
+      record({{"id", "d"},
+              {"version_enregistrement", 1},
+              {"nom", "Dieudonné"},
+              {"op_uuid", "x"},
+              {"modifie_le", "t1"}}),
       record({{"id", "e"}, {"version_enregistrement", 1}, {"nom", "Elie"}, {"ville", "Pointe"}}),
   };
   const std::vector<Record> incoming = {
