@@ -132,6 +132,34 @@ export class NativeApp {
     await this.click(element);
   }
 
+  /**
+   * Hands a file to the file input named `label`, as the system's file chooser
+   * would: the page reads it through the same change event.
+   */
+  async pickFile(label: string, name: string, content: string): Promise<void> {
+    const input = await this.session.waitForXPath(`//input[@type='file' and @aria-label=${literal(label)}]`);
+    await this.session.execute(
+      `const input = arguments[0];
+       const files = new DataTransfer();
+       files.items.add(new File([arguments[2]], arguments[1], { type: 'application/json' }));
+       input.files = files.files;
+       input.dispatchEvent(new Event('change', { bubbles: true }));`,
+      { [ELEMENT]: input },
+      name,
+      content,
+    );
+  }
+
+  /** The settings screen's message line, once it reads something starting with `start`. */
+  settingsMessage(start: string): Promise<string> {
+    return this.textOf(`//*[contains(@class, 'settings-page')]//*[@role='status']/span[starts-with(normalize-space(), ${literal(start)})]`);
+  }
+
+  /** The message under the field of an open dialog, once there is one. */
+  dialogError(dialog: string): Promise<string> {
+    return this.textOf(`//*[@role='dialog' and @aria-label=${literal(dialog)}]//*[@role='alert' and normalize-space()!='']`);
+  }
+
   // --- the journeys
 
   async createOwner(identifiant: string, pin: string, organisation: string): Promise<void> {

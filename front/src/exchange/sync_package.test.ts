@@ -56,7 +56,7 @@ describe('sync packages', () => {
     const record = await save_record(CASH, { parcelle_ou_tiers: 'Famille Loemba', montant_verse: 2000, est_exemple: false }, 'awa');
     const base = await build_sync_package('SLV-0000AAAA', '2026-12-14T08:00:00.000Z');
     clock.advance(60_000);
-    await save_record(CASH, { ...record, montant_verse: 2500, op_uuid: undefined }, 'awa');
+    await save_record(CASH, { ...record, montant_verse: 2500, op_uuid: '' }, 'awa');
     const theirs = edited(base, record.id, { montant_verse: 3000 });
 
     const out = await import_sync_package(text(theirs), 'awa');
@@ -83,7 +83,7 @@ describe('sync packages', () => {
     p.tables[CASH].push({ id: 'nouvelle', version_enregistrement: 1, parcelle_ou_tiers: 'Nouvelle' });
     p.tombstones = [{ table: CASH, id: doomed.id, deleted_at: '2026-12-14T09:00:00.000Z', deleted_by: 'binta' }];
     delete p.tables[HOUSEHOLDS];
-    await save_record(CASH, { ...doomed, parcelle_ou_tiers: 'modifiée ici, v2', op_uuid: undefined }, 'awa');
+    await save_record(CASH, { ...doomed, parcelle_ou_tiers: 'modifiée ici, v2', op_uuid: '' }, 'awa');
 
     const out = await import_sync_package(text(p), 'awa');
     expect(sync_import_message(out)).toBe('Synchronisation : 1 ajouté(s), 1 mis à jour, 1 supprimé(s), 0 conflit(s) à arbitrer.');
