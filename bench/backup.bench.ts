@@ -1,0 +1,111 @@
+// Encrypted backup of a 10 000-record register in Debian's Chromium: export
+// (read, PBKDF2 600 000 iterations, AES-256-GCM, the file's text), restore
+// (parse, decrypt, one transaction), the file size and the page's peak
+// JavaScript heap; the anchor is reading the same records and encrypting
+// their bare JSON with one derived key.
+//   cd e2e && npx vitest bench --run --root .. bench/backup
+// SOLVANE_BENCH_ROWS changes the record count.
+import { fileURLToPath } from 'node:url';
+import type { Browser, CDPSession, Page } from 'playwright-core';
+import { afterAll, beforeAll, bench, describe } from 'vitest';
+import { fillDues } from '../e2e/support/bulk_records';
+import { launchBrowser } from '../e2e/support/browser';
+import { serveHarness, type HarnessServer } from '../e2e/support/harness';
+
+const ENTRY = fileURLToPath(new URL('./backup_harness.ts', import.meta.url));
+const ROWS = Number(process.env.SOLVANE_BENCH_ROWS ?? 10_000);
+const SAMPLE_MS = 25;
+
+type Harness = typeof import('./backup_harness');
+
+let server: HarnessServer;
+let browser: Browser;
+let page: Page;
+let cdp: CDPSession;
+const inPage = new Map<string, number[]>();
+let fileBytes = 0;
+let peak = 0;
+
+function call<K extends keyof Harness>(name: K): Promise<Awaited<ReturnType<Harness[K]>>> {
+  return page.evaluate((n) => {
+    const api = (globalThis as unknown as { harness: Record<string, () => unknown> }).harness;
+    return api[n]!();
+  }, name) as Promise<Awaited<ReturnType<Harness[K]>>>;
+}
+
+function note(label: string, ms: number): void {
+  inPage.set(label, [...(inPage.get(label) ?? []), ms]);
+}
+
+function median(label: string): number {
+  const sorted = [...(inPage.get(label) ?? [])].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
+}
+
+/** Runs `work` while sampling the page's heap, keeping the highest figure. */
+async function sampled<T>(work: () => Promise<T>): Promise<T> {
+  let running = true;
+  const sampler = (async () => {
+    while (running) {
+      const { metrics } = await cdp.send('Performance.getMetrics');
+      peak = Math.max(peak, metrics.find((m) => m.name === 'JSHeapUsedSize')?.value ?? 0);
+      await new Promise((r) => setTimeout(r, SAMPLE_MS));
+    }
+  })();
+  try {
+    return await work();
+  } finally {
+    running = false;
+    await sampler;
+  }
+}
+
+beforeAll(async () => {
+  server = await serveHarness(ENTRY);
+  browser = await launchBrowser();
+  page = await (await browser.newContext()).newPage();
+  cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  await page.goto(server.page);
+  await page.locator('html[data-pret="oui"]').waitFor({ state: 'attached' });
+  await call('reset');
+  await fillDues(page, ROWS);
+}, 300_000);
+
+afterAll(async () => {
+  const exportMs = median('export');
+  const anchorMs = median('anchor');
+  console.table(
+    [...inPage.keys()].map((k) => ({ mesure: k, 'médiane (ms)': Number(median(k).toFixed(1)), essais: inPage.get(k)!.length })),
+  );
+  console.log(`Sauvegarde de ${ROWS} fiches : fichier ${(fileBytes / 1048576).toFixed(1)} Mio, tas JS maximal ${(peak / 1048576).toFixed(0)} Mio`);
+  console.log(`Export / ancre (lecture + PBKDF2 + AES-GCM du JSON brut) : ${(exportMs / anchorMs).toFixed(2)}`);
+  await browser?.close();
+  await server?.close();
+});
+
+describe(`sauvegarde chiffrée de ${ROWS} fiches`, () => {
+  bench('ancre : lecture, une clé, AES-GCM du JSON brut', async () => note('anchor', await call('anchor_once')), {
+    iterations: 3,
+    time: 0,
+    warmupIterations: 1,
+  });
+  bench(
+    'export',
+    async () => {
+      const out = await sampled(() => call('export_once'));
+      fileBytes = out.bytes;
+      note('export', out.ms);
+    },
+    { iterations: 3, time: 0, warmupIterations: 1 },
+  );
+  bench(
+    'restauration',
+    async () => {
+      const out = await sampled(() => call('restore_once'));
+      if (out.lignes !== ROWS) throw new Error(`restauré ${out.lignes} fiches sur ${ROWS}`);
+      note('restore', out.ms);
+    },
+    { iterations: 3, time: 0, warmupIterations: 1 },
+  );
+});
