@@ -40,6 +40,8 @@ import { ShellContext, type ShellApi } from './shell_context';
 import { start_application } from './startup';
 import { LOADING } from './texts';
 import { apply_theme, other_theme, read_theme, save_theme, type Theme } from './theme';
+import { TeamHost } from '../team/team_host';
+import { useTeamCadence } from '../team/use_team_cadence';
 import { useHistoryBack } from './use_back_guard';
 import { useInactivityLock } from './use_inactivity';
 import { useViewport } from './use_viewport';
@@ -67,6 +69,7 @@ export function App() {
   const [nav, setNav] = useState<NavState>(initial_nav);
   const [sidebarHidden, setSidebarHidden] = useState(false);
   const screenBack = useRef<(() => boolean) | null>(null);
+  const [dataVersion, setDataVersion] = useState(0);
 
   const accountId = account?.id;
   const perms = useMemo(() => permissions_for(account?.role), [account?.role]);
@@ -95,6 +98,7 @@ export function App() {
         setLockReason(s.decision.etat === 'verrouille' ? s.decision.raison : '');
       }
       setPhase({ etat: 'pret' });
+      void team.load_status();
     });
   }, []);
 
@@ -114,7 +118,7 @@ export function App() {
     apply_form_display(read_form_display(accountId, env), accountId, env);
   }, [accountId, viewport.phone]);
 
-  const refreshCounts = useCallback(async () => {
+  const recount = useCallback(async () => {
     try {
       setCounts(await count_module_records());
     } catch (cause) {
@@ -123,13 +127,35 @@ export function App() {
     }
   }, []);
 
+  // The team host lives for the launch; it reads the session and profile of the moment.
+  const live = useRef({ identifiant: '', structure });
+  live.current = { identifiant: locked ? '' : (account?.identifiant ?? ''), structure };
+  const [team] = useState(
+    () =>
+      new TeamHost({
+        signedIn: () => live.current.identifiant,
+        structure: () => live.current.structure,
+        onDataChanged: async () => {
+          setDataVersion((v) => v + 1);
+          await recount();
+        },
+      }),
+  );
+  useTeamCadence(team, false);
+
+  // Screens call this after changing module data: recount, and let the team server know.
+  const refreshCounts = useCallback(async () => {
+    void team.changed();
+    await recount();
+  }, [team, recount]);
+
   // Every arrival: back to the top; on the dashboard, fresh counts.
   const arrival = nav.arrival;
   const screen = nav.screen;
   useEffect(() => {
     if (arrival === 0) return;
     window.scrollTo(0, 0);
-    if (screen === 'accueil') void refreshCounts();
+    if (screen === 'accueil') void recount();
   }, [arrival]);
 
   const enter = useCallback((signedIn: Account) => {
@@ -267,6 +293,8 @@ export function App() {
     openModule,
     back: doBack,
     refreshCounts,
+    team,
+    dataVersion,
     setDirty,
     setModuleView,
     setScreenBack,

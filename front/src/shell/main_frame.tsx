@@ -15,6 +15,7 @@ import { SCREENS } from './screens';
 import { SettingsScreen } from './settings/settings_screen';
 import type { ShellApi } from './shell_context';
 import { Sidebar } from './sidebar';
+import { TeamScreen } from '../team/team_screen';
 import { DRAWER_MODULES_TITLE, DRAWER_PLUS_NAME, DRAWER_PLUS_TITLE, MENU_BUTTON_NAME, TRAINING_BANNER, TRAINING_LEAVE } from './texts';
 import type { Theme } from './theme';
 import type { Viewport } from './use_viewport';
@@ -35,7 +36,7 @@ export interface FrameProps {
   onLeave(): void;
 }
 
-function screenContent(nav: NavState): ComponentChildren {
+function screenContent(nav: NavState, shell: ShellApi): ComponentChildren {
   switch (nav.screen) {
     case 'module':
       return <ModuleScreen key={`${nav.moduleId}-${nav.arrival}`} moduleId={nav.moduleId} />;
@@ -43,6 +44,8 @@ function screenContent(nav: NavState): ComponentChildren {
       return <SettingsScreen key={nav.arrival} />;
     case 'journal':
       return <JournalScreen key={nav.arrival} />;
+    case 'equipe':
+      return <TeamScreen key={nav.arrival} host={shell.team} />;
     default:
       return <Dashboard />;
   }
@@ -106,7 +109,7 @@ export function MainFrame(p: FrameProps) {
               onHome={() => shell.goToScreen('accueil', true)}
             />
           )}
-          {screenContent(nav)}
+          {screenContent(nav, shell)}
         </main>
       </div>
       {showBottomBar && (
