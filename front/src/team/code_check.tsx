@@ -18,7 +18,6 @@ export function CodeCheck(p: { code: string; busy: boolean; onChange(code: strin
             type="text"
             inputMode="numeric"
             autocomplete="off"
-            maxLength={6}
             value={p.code}
             onInput={(e) => {
               const digits = e.currentTarget.value.replace(/\D/g, '').slice(0, 6);

@@ -56,7 +56,6 @@ export function CollaboratorForm(p: {
             type="password"
             inputMode="numeric"
             autocomplete="off"
-            maxLength={6}
             value={fields.pin}
             onInput={(e) => {
               const digits = e.currentTarget.value.replace(/\D/g, '').slice(0, 6);

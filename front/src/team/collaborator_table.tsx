@@ -34,10 +34,10 @@ export function CollaboratorTable(p: {
               const active = a.actif === true;
               return (
                 <tr key={a.id}>
-                  <td class="is-mono">{a.identifiant}</td>
-                  <td>{a.nom_complet}</td>
-                  <td>{role_label(a.role)}</td>
-                  <td>
+                  <td data-label={T.TABLE_COLUMNS[0]} class="is-mono">{a.identifiant}</td>
+                  <td data-label={T.TABLE_COLUMNS[1]}>{a.nom_complet}</td>
+                  <td data-label={T.TABLE_COLUMNS[2]}>{role_label(a.role)}</td>
+                  <td data-label={T.TABLE_COLUMNS[3]}>
                     {owner ? (
                       T.NO_FIRST_ACCESS
                     ) : (
@@ -46,12 +46,12 @@ export function CollaboratorTable(p: {
                       </span>
                     )}
                   </td>
-                  <td>
+                  <td data-label={T.TABLE_COLUMNS[4]}>
                     <span class={active ? 'ws-badge ws-badge--vert' : 'ws-badge ws-badge--rouge'}>
                       {active ? T.STATUS_ACTIVE : T.STATUS_REVOKED}
                     </span>
                   </td>
-                  <td>
+                  <td data-label={T.TABLE_COLUMNS[5]}>
                     {owner ? (
                       <span class="team-owner">{T.OWNER_ACTION}</span>
                     ) : (

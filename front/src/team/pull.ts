@@ -60,8 +60,9 @@ export async function apply_change(change: unknown, moduleTables: ReadonlySet<st
   const author = typeof change.utilisateur === 'string' && change.utilisateur !== '' ? change.utilisateur : DEFAULT_AUTHOR;
   if (change.type === 'upsert' && is_object(change.record)) {
     // The stored record keeps the collaborator's op_uuid: a replay is then a no-op.
-    const op = typeof change.op_uuid === 'string' && change.op_uuid !== '' ? { op_uuid: change.op_uuid } : {};
-    await save_record(change.table, { ...(change.record as RecordValues), ...op }, author, false);
+    const values = { ...(change.record as RecordValues) };
+    if (typeof change.op_uuid === 'string' && change.op_uuid !== '') values.op_uuid = change.op_uuid;
+    await save_record(change.table, values, author, false);
     return true;
   }
   if (change.type === 'delete' && typeof change.id === 'string' && change.id !== '') {

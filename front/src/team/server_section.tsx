@@ -33,11 +33,11 @@ function DevicesBox({ sessions, onRevoke }: { sessions: readonly TeamSession[]; 
             <tbody>
               {sessions.map((s) => (
                 <tr key={s.token}>
-                  <td>{`${s.nom_complet} (${s.identifiant})`}</td>
-                  <td>{role_label(s.role)}</td>
-                  <td>{s.device_label}</td>
-                  <td class="is-mono">{local_time(s.derniere_activite_ms)}</td>
-                  <td>
+                  <td data-label={T.DEVICE_COLUMNS[0]}>{`${s.nom_complet} (${s.identifiant})`}</td>
+                  <td data-label={T.DEVICE_COLUMNS[1]}>{role_label(s.role)}</td>
+                  <td data-label={T.DEVICE_COLUMNS[2]}>{s.device_label}</td>
+                  <td data-label={T.DEVICE_COLUMNS[3]} class="is-mono">{local_time(s.derniere_activite_ms)}</td>
+                  <td data-label={T.DEVICE_COLUMNS[4]}>
                     <button type="button" class="button button--danger button--small" onClick={() => onRevoke(s)}>
                       {T.REVOKE_DEVICE}
                     </button>
