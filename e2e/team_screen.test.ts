@@ -80,6 +80,14 @@ describe('team screen in a browser', () => {
       await team.accountRow('awa').getByRole('button', { name: 'Réactiver' }).click();
       await team.message().filter({ hasText: 'Compte awa réactivé.' }).waitFor();
 
+      // The team report lists the same accounts with the same texts.
+      await team.serverSection().getByRole('button', { name: 'Aperçu & PDF A4' }).click();
+      const viewer = page.getByRole('dialog').filter({ hasText: "État des accès d'équipe & partage Wi-Fi local" });
+      await viewer.getByText('À personnaliser').waitFor();
+      await expect(viewer.getByText('Serveur Wi-Fi local arrêté').count()).resolves.toBeGreaterThan(0);
+      await page.getByRole('button', { name: 'Fermer le visualiseur documentaire' }).click();
+      await viewer.waitFor({ state: 'detached' });
+
       await new AppChrome(page).sidebar().getByRole('button', { name: 'Audit' }).click();
       const rows = await (await JournalPage.waitFor(page)).rows();
       const actions = rows.map((r) => `${r.utilisateur} ${r.action} ${r.cible}`);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "sessions.hpp"
-#include "solvane/accounts/roles.hpp"
 #include "snapshot.hpp"
+#include "solvane/accounts/roles.hpp"
 #include "timestamps.hpp"
 
 namespace solvane::team_server {
@@ -15,7 +15,9 @@ constexpr std::string_view kDefaultAuthor = "collab";
 // The role rules are the core's permission table, the same the screens read;
 // an unknown role only reads.
 bool may_write(std::string_view role) { return accounts::permissions_for_role(role).peut_ecrire; }
-bool may_delete(std::string_view role) { return accounts::permissions_for_role(role).peut_supprimer; }
+bool may_delete(std::string_view role) {
+  return accounts::permissions_for_role(role).peut_supprimer;
+}
 
 std::optional<std::int64_t> non_negative_integer(const Json* value) {
   if (value == nullptr || !value->is_number()) return std::nullopt;

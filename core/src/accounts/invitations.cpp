@@ -1,7 +1,7 @@
 #include "solvane/accounts/invitations.hpp"
 
-#include <cstdio>
 #include <iterator>
+#include <string>
 
 namespace solvane::accounts {
 namespace {
@@ -33,7 +33,9 @@ void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) 
   y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0);
 }
 
-std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
 std::optional<int> digits(std::string_view text, std::size_t at, std::size_t n) {
   if (at + n > text.size()) return std::nullopt;
@@ -52,18 +54,17 @@ std::string_view trimmed(std::string_view s) {
   return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-std::string two_digits(std::int64_t n) {
-  char out[12];
-  std::snprintf(out, sizeof out, "%02d", static_cast<int>(n));
-  return out;
+// Zero-padded decimal, as codes, dates and times are written.
+std::string padded(std::int64_t n, std::size_t width) {
+  std::string text = std::to_string(n);
+  if (text.size() < width) text.insert(0, width - text.size(), '0');
+  return text;
 }
 
 }  // namespace
 
 std::string generate_invitation_code(std::uint32_t random) {
-  char out[12];
-  std::snprintf(out, sizeof out, "%06u", static_cast<unsigned>(random % kCodeModulus));
-  return out;
+  return padded(random % kCodeModulus, 6);
 }
 
 std::string join_link(std::string_view base_address, std::string_view code) {
@@ -81,11 +82,9 @@ std::string iso_utc(std::int64_t ms) {
   unsigned m = 0;
   unsigned d = 0;
   civil_from_days(days, y, m, d);
-  char out[64];
-  std::snprintf(out, sizeof out, "%04lld-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ", static_cast<long long>(y), m, d,
-                static_cast<long long>(in_day / 3'600'000), static_cast<long long>(in_day / 60'000 % 60),
-                static_cast<long long>(in_day / 1000 % 60), static_cast<long long>(in_day % 1000));
-  return out;
+  return padded(y, 4) + "-" + padded(m, 2) + "-" + padded(d, 2) + "T" +
+         padded(in_day / 3'600'000, 2) + ":" + padded(in_day / 60'000 % 60, 2) + ":" +
+         padded(in_day / 1000 % 60, 2) + "." + padded(in_day % 1000, 3) + "Z";
 }
 
 std::optional<std::int64_t> parse_iso_utc(std::string_view text) {
@@ -107,11 +106,12 @@ std::optional<std::int64_t> parse_iso_utc(std::string_view text) {
     int scale = 100;
     for (std::size_t i = 1; i < rest.size(); ++i) {
       if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
-      millis += (rest[i] - '0') * scale;
+      millis += static_cast<std::int64_t>(rest[i] - '0') * scale;
       scale /= 10;
     }
   }
-  const std::int64_t days = days_from_civil(*y, static_cast<unsigned>(*mo), static_cast<unsigned>(*d));
+  const std::int64_t days =
+      days_from_civil(*y, static_cast<unsigned>(*mo), static_cast<unsigned>(*d));
   return days * kDayMs + *h * 3'600'000LL + *mi * 60'000LL + *s * 1000LL + millis;
 }
 
@@ -131,8 +131,8 @@ Invitation create_invitation(const Collaborator& collaborator, std::string_view 
   return invitation;
 }
 
-std::optional<std::string> check_invitation(const Invitation& invitation, std::string_view typed_code,
-                                            std::int64_t now_ms) {
+std::optional<std::string> check_invitation(const Invitation& invitation,
+                                            std::string_view typed_code, std::int64_t now_ms) {
   if (invitation.statut == "annulee") return "Cette invitation a été annulée.";
   if (invitation.statut == "consommee") return "Cette invitation a déjà été utilisée.";
   // An expiry that cannot be read counts as past: such an invitation is never let through.
@@ -156,8 +156,9 @@ std::string build_invitation_message(std::string_view app_name, const Invitation
                                      int local_offset_minutes) {
   const std::int64_t local = invitation.expire_le_ms + std::int64_t{local_offset_minutes} * 60'000;
   const std::int64_t in_day = local - floor_div(local, kDayMs) * kDayMs;
-  const std::string hh_mm = two_digits(in_day / 3'600'000) + ":" + two_digits(in_day / 60'000 % 60);
-  const std::string wifi = trimmed(wifi_name).empty() ? std::string(kDefaultWifi) : std::string(wifi_name);
+  const std::string hh_mm = padded(in_day / 3'600'000, 2) + ":" + padded(in_day / 60'000 % 60, 2);
+  const std::string wifi =
+      trimmed(wifi_name).empty() ? std::string(kDefaultWifi) : std::string(wifi_name);
   const std::string lines[] = {
       "*VELDOR | Invitation à rejoindre l'équipe*",
       "",
@@ -175,7 +176,8 @@ std::string build_invitation_message(std::string_view app_name, const Invitation
       "Valable jusqu'à *" + hh_mm + "*, soit 15 minutes après sa génération.",
       "",
       "*3. Connectez-vous à votre compte*",
-      "Sur « Rejoindre l'équipe », saisissez le code d'invitation. Sur « Connexion collaborateur », "
+      "Sur « Rejoindre l'équipe », saisissez le code d'invitation. Sur « Connexion collaborateur "
+      "», "
       "utilisez votre identifiant *" +
           invitation.identifiant + "*, votre mot de passe et votre PIN personnel à six chiffres.",
       "",

@@ -15,7 +15,11 @@ const Collaborator kAwa{"id-awa", "awa", "Awa Diallo", "+242 06 123 45 67"};
 
 TEST(InvitationCode, AlwaysSixDigits) {
   const std::pair<std::uint32_t, std::string_view> cases[] = {
-      {0, "000000"}, {42, "000042"}, {1'000'042, "000042"}, {999'999, "999999"}, {4'294'967'295U, "967295"},
+      {0, "000000"},
+      {42, "000042"},
+      {1'000'042, "000042"},
+      {999'999, "999999"},
+      {4'294'967'295U, "967295"},
   };
   for (const auto& [draw, code] : cases) EXPECT_EQ(generate_invitation_code(draw), code) << draw;
 }
@@ -61,7 +65,8 @@ TEST(Invitation, Check) {
       {&cancelled, "000042", kT0, "Cette invitation a été annulée."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.typed) + " " + c.invitation->statut + " " + std::to_string(c.at - kT0));
+    SCOPED_TRACE(std::string(c.typed) + " " + c.invitation->statut + " " +
+                 std::to_string(c.at - kT0));
     EXPECT_EQ(check_invitation(*c.invitation, c.typed, c.at), c.reason);
   }
 }
@@ -75,7 +80,8 @@ TEST(Invitation, UnreadableExpiryNeverLetsThrough) {
 
 TEST(InvitationList, NewestFirstAndThirtyAtMost) {
   std::vector<Json> list;
-  for (int i = 1; i <= 31; ++i) list = with_invitation(std::move(list), Json{{"code", std::to_string(i)}});
+  for (int i = 1; i <= 31; ++i)
+    list = with_invitation(std::move(list), Json{{"code", std::to_string(i)}});
   ASSERT_EQ(list.size(), 30U);
   EXPECT_EQ(list.front()["code"], "31");
   EXPECT_EQ(list.back()["code"], "2");  // the first one is gone
@@ -91,7 +97,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 TEST(InvitationMessage, EighteenLines) {
   const Invitation inv = create_invitation(kAwa, "http://192.168.1.20:47820", kT0, 42);
   // Brazzaville is one hour ahead of UTC: expiry 08:30:30 UTC reads 09:30.
-  const std::string message = build_invitation_message("VELDOR Solvane Pro", inv, "Wi-Fi Équipe", "Hilaire Mabiala", 60);
+  const std::string message =
+      build_invitation_message("VELDOR Solvane Pro", inv, "Wi-Fi Équipe", "Hilaire Mabiala", 60);
   const std::vector<std::string> expected = {
       "*VELDOR | Invitation à rejoindre l'équipe*",
       "",
@@ -100,7 +107,8 @@ TEST(InvitationMessage, EighteenLines) {
       "Votre accès collaborateur à *VELDOR Solvane Pro* est prêt.",
       "",
       "*1. Rejoignez le Wi-Fi de l'équipe*",
-      "Connectez votre appareil à Wi-Fi Équipe. L'appareil maître doit être allumé et le partage local actif.",
+      "Connectez votre appareil à Wi-Fi Équipe. L'appareil maître doit être allumé et le partage "
+      "local actif.",
       "",
       "*2. Ouvrez votre invitation*",
       "http://192.168.1.20:47820/rejoindre-equipe?invite=000042",
@@ -108,7 +116,8 @@ TEST(InvitationMessage, EighteenLines) {
       "Valable jusqu'à *09:30*, soit 15 minutes après sa génération.",
       "",
       "*3. Connectez-vous à votre compte*",
-      "Sur « Rejoindre l'équipe », saisissez le code d'invitation. Sur « Connexion collaborateur », utilisez "
+      "Sur « Rejoindre l'équipe », saisissez le code d'invitation. Sur « Connexion collaborateur "
+      "», utilisez "
       "votre identifiant *awa*, votre mot de passe et votre PIN personnel à six chiffres.",
       "",
       "Si votre invitation a expiré, demandez-en une nouvelle à Hilaire Mabiala.",
@@ -120,10 +129,12 @@ TEST(InvitationMessage, EighteenLines) {
 TEST(InvitationMessage, EmptyWifiNameAndLocalTime) {
   Invitation inv = create_invitation(kAwa, "http://x", kT0, 42);
   const auto line = [&](std::string_view wifi, int offset, std::size_t n) {
-    return lines_of(build_invitation_message("VELDOR Solvane Pro", inv, wifi, "Hilaire", offset)).at(n);
+    return lines_of(build_invitation_message("VELDOR Solvane Pro", inv, wifi, "Hilaire", offset))
+        .at(n);
   };
   EXPECT_EQ(line("", 0, 7),
-            "Connectez votre appareil à le réseau Wi-Fi de l'équipe. L'appareil maître doit être allumé et le "
+            "Connectez votre appareil à le réseau Wi-Fi de l'équipe. L'appareil maître doit être "
+            "allumé et le "
             "partage local actif.");
   EXPECT_EQ(line("", 0, 12), "Valable jusqu'à *08:30*, soit 15 minutes après sa génération.");
   // West of Greenwich, across midnight.
@@ -137,7 +148,8 @@ TEST(IsoInstants, RoundTrip) {
   }
   EXPECT_EQ(iso_utc(951'782'400'123), "2000-02-29T00:00:00.123Z");
   EXPECT_EQ(parse_iso_utc("2026-11-20T08:15:30Z"), kT0);
-  for (const std::string_view bad : {"", "2026-11-20", "2026-13-20T08:15:30.000Z", "2026-11-20T08:15:30.0x0Z"}) {
+  for (const std::string_view bad :
+       {"", "2026-11-20", "2026-13-20T08:15:30.000Z", "2026-11-20T08:15:30.0x0Z"}) {
     EXPECT_EQ(parse_iso_utc(bad), std::nullopt) << bad;
   }
 }

@@ -51,7 +51,8 @@ accounts::Invitation invitation_arg(const Json& args, std::size_t i) {
   inv.cree_le = text_member(j, "cree_le");
   inv.expire_le = text_member(j, "expire_le");
   const auto ms = j.find("expire_le_ms");
-  inv.expire_le_ms = ms != j.end() && ms->is_number() ? static_cast<std::int64_t>(ms->get<double>()) : 0;
+  inv.expire_le_ms =
+      ms != j.end() && ms->is_number() ? static_cast<std::int64_t>(ms->get<double>()) : 0;
   inv.statut = text_member(j, "statut");
   return inv;
 }
@@ -76,32 +77,40 @@ void add_accounts_operations(OperationTable& table) {
   table.emplace_back("permissions_for_role", [](const Json& a) {
     return permissions_to_json(accounts::permissions_for_role(text_arg(a, 0)));
   });
-  table.emplace_back("role_label",
-                     [](const Json& a) { return Json(std::string(accounts::role_label(text_arg(a, 0)))); });
-  table.emplace_back("generate_invitation_code",
-                     [](const Json& a) { return Json(accounts::generate_invitation_code(draw_arg(a, 0))); });
+  table.emplace_back("role_label", [](const Json& a) {
+    return Json(std::string(accounts::role_label(text_arg(a, 0))));
+  });
+  table.emplace_back("generate_invitation_code", [](const Json& a) {
+    return Json(accounts::generate_invitation_code(draw_arg(a, 0)));
+  });
   // [compte_id, identifiant, nom_complet, telephone_whatsapp, base address, now_ms, 32-bit draw]
   table.emplace_back("create_invitation", [](const Json& a) {
-    const accounts::Collaborator collaborator{text_arg(a, 0), text_arg(a, 1), text_arg(a, 2), text_arg(a, 3)};
-    return invitation_to_json(
-        accounts::create_invitation(collaborator, text_arg(a, 4), instant_arg(a, 5), draw_arg(a, 6)));
+    const accounts::Collaborator collaborator{text_arg(a, 0), text_arg(a, 1), text_arg(a, 2),
+                                              text_arg(a, 3)};
+    return invitation_to_json(accounts::create_invitation(collaborator, text_arg(a, 4),
+                                                          instant_arg(a, 5), draw_arg(a, 6)));
   });
-  table.emplace_back("join_link", [](const Json& a) { return Json(accounts::join_link(text_arg(a, 0), text_arg(a, 1))); });
+  table.emplace_back("join_link", [](const Json& a) {
+    return Json(accounts::join_link(text_arg(a, 0), text_arg(a, 1)));
+  });
   // [invitation, typed code, now_ms] → {valide} or {valide, raison}
   table.emplace_back("check_invitation", [](const Json& a) {
-    const auto reason = accounts::check_invitation(invitation_arg(a, 0), text_arg(a, 1), instant_arg(a, 2));
+    const auto reason =
+        accounts::check_invitation(invitation_arg(a, 0), text_arg(a, 1), instant_arg(a, 2));
     if (!reason) return Json{{"valide", true}};
     return Json{{"valide", false}, {"raison", *reason}};
   });
   // [list, invitation] → the list with the invitation in front, cut to its limit.
   table.emplace_back("with_invitation", [](const Json& a) {
     const Json& list = array_arg(a, 0);
-    return Json(accounts::with_invitation(std::vector<Json>(list.begin(), list.end()), object_arg(a, 1)));
+    return Json(
+        accounts::with_invitation(std::vector<Json>(list.begin(), list.end()), object_arg(a, 1)));
   });
   // [application name, invitation, Wi-Fi name, owner's full name, local offset in minutes]
   table.emplace_back("build_invitation_message", [](const Json& a) {
-    return Json(accounts::build_invitation_message(text_arg(a, 0), invitation_arg(a, 1), text_arg(a, 2),
-                                                   text_arg(a, 3), static_cast<int>(number_arg(a, 4))));
+    return Json(accounts::build_invitation_message(text_arg(a, 0), invitation_arg(a, 1),
+                                                   text_arg(a, 2), text_arg(a, 3),
+                                                   static_cast<int>(number_arg(a, 4))));
   });
   table.emplace_back("encode_qr_svg", [](const Json& a) {
     return Json(accounts::encode_qr_svg(text_arg(a, 0),

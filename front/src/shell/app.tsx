@@ -143,9 +143,9 @@ export function App() {
   );
   useTeamCadence(team, false);
 
-  // Screens call this after changing module data: recount, and let the team server know.
+  // Screens call this after changing module data: recount; a pull then republishes to the team server.
   const refreshCounts = useCallback(async () => {
-    void team.changed();
+    void team.pull_and_apply();
     await recount();
   }, [team, recount]);
 

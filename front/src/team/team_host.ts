@@ -107,7 +107,7 @@ export class TeamHost {
     await invoke('maj_snapshot_wifi', { snapshotJson: JSON.stringify(snapshot) });
   }
 
-  /** After accounts, invitations, the profile or module data changed: the server gets them at once. */
+  /** After accounts or the profile changed: the server gets them at once, then the pending changes are taken. */
   async changed(): Promise<void> {
     if (!this.running()) return;
     try {

@@ -48,8 +48,8 @@ Invitation create_invitation(const Collaborator& collaborator, std::string_view 
                              std::int64_t now_ms, std::uint32_t random);
 
 // The reason an invitation is refused, or nothing when it is valid.
-std::optional<std::string> check_invitation(const Invitation& invitation, std::string_view typed_code,
-                                            std::int64_t now_ms);
+std::optional<std::string> check_invitation(const Invitation& invitation,
+                                            std::string_view typed_code, std::int64_t now_ms);
 
 // The invitation at the front, the list cut to its limit. Members are kept as
 // stored, fields this version does not know included.
