@@ -226,9 +226,14 @@ describe('pull_and_apply', () => {
   it('keeps what the store refused and applies it first at the next pull', async () => {
     await started();
     failing.id = 'b';
-    host.pulls.push({ mutations: [upsert('a'), upsert('b'), upsert('c')], comptes_maj: null, invitations_maj: null });
+    const [stored] = await list_accounts();
+    const renewed = { ...stored!, id: 'c1', identifiant: 'awa', premier_acces: false };
+    host.pulls.push({ mutations: [upsert('a'), upsert('b'), upsert('c')], comptes_maj: [renewed], invitations_maj: null });
     await team.pull_and_apply();
     expect((await list_records(TABLE)).map((r) => r.id)).toEqual(['a']);
+    // The same pull's accounts are not lost with it, and no snapshot goes out without the refused changes.
+    expect((await list_accounts()).map((a) => a.id)).toContain('c1');
+    expect(commands()).toEqual(['tirer_mutations_wifi']);
     const pending = (await (await raw_db()).get('meta', PENDING_KEY)) as { valeur: { op_uuid: string }[] };
     expect(pending.valeur.map((m) => m.op_uuid)).toEqual(['op-b', 'op-c']);
 

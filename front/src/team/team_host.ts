@@ -2,8 +2,8 @@
 // its start and stop, the snapshot published to it, the pull of
 // collaborators' changes into the record store, and the revocation of a
 // device. One instance per launch; the team screen shows its view.
-import type { Structure } from '../accounts/account_store';
-import { replace_invitations } from '../accounts/invitations';
+import type { Account, Structure } from '../accounts/account_store';
+import { read_invitations, replace_invitations } from '../accounts/invitations';
 import { join_link, type Invitation } from '../core';
 import { hostPresent, invoke } from '../host';
 import { store_modules } from '../store/db';
@@ -11,7 +11,7 @@ import { append_journal } from '../store/journal';
 import * as T from './texts';
 import { apply_changes, read_pending, read_pull, store_accounts, store_pending } from './pull';
 import { DEFAULT_PORT, initial_status, read_status, type ServerStatus } from './server_status';
-import { build_snapshot } from './snapshot';
+import { build_snapshot, type Snapshot } from './snapshot';
 
 /** Collaborators' changes are pulled this often while the server runs. */
 export const PULL_INTERVAL_MS = 2000;
@@ -40,6 +40,13 @@ export interface TeamView {
   accountsVersion: number;
 }
 
+/** `base` with each of `changes` replacing the member of the same id, or added after them. */
+function merged_by_id(base: readonly Account[], changes: readonly Account[]): Account[] {
+  const byId = new Map(base.map((a) => [a.id, a]));
+  for (const account of changes) byId.set(account.id, account);
+  return [...byId.values()];
+}
+
 function error_text(cause: unknown): string {
   return cause instanceof Error ? cause.message : String(cause);
 }
@@ -52,6 +59,9 @@ export class TeamHost {
   private carry: unknown[] = [];
   /** The invitation list as last known, for a snapshot made before any is stored. */
   private invitations: Invitation[] = [];
+  /** Accounts and invitations pulled from the server that the store has not taken yet. */
+  private unsavedAccounts: Account[] = [];
+  private unsavedInvitations: Invitation[] | null = null;
 
   constructor(private readonly deps: TeamHostDeps) {}
 
@@ -91,8 +101,9 @@ export class TeamHost {
     return this.deps.signedIn() || DEFAULT_USER;
   }
 
-  /** At start-up: the host's own view of its server; the initial status stays on failure. */
+  /** At start-up: the stored invitations, and the host's own view of its server (the initial status stays on failure). */
   async load_status(): Promise<void> {
+    this.invitations = (await read_invitations().catch(() => undefined)) ?? [];
     if (!hostPresent()) return;
     try {
       this.update({ status: read_status(await invoke('etat_serveur_wifi', {})) });
@@ -103,8 +114,18 @@ export class TeamHost {
 
   async publish_snapshot(): Promise<void> {
     if (!this.running()) return;
+    await invoke('maj_snapshot_wifi', { snapshotJson: JSON.stringify(await this.snapshot()) });
+  }
+
+  // Pulled accounts and invitations not yet stored still win over the store's copy,
+  // so a snapshot never takes back a collaborator's new credentials.
+  private async snapshot(): Promise<Snapshot> {
     const snapshot = await build_snapshot({ structure: this.deps.structure(), invitations: this.invitations });
-    await invoke('maj_snapshot_wifi', { snapshotJson: JSON.stringify(snapshot) });
+    return {
+      ...snapshot,
+      comptes: merged_by_id(snapshot.comptes, this.unsavedAccounts),
+      invitations: this.unsavedInvitations ?? snapshot.invitations,
+    };
   }
 
   /** After accounts or the profile changed: the server gets them at once, then the pending changes are taken. */
@@ -124,8 +145,19 @@ export class TeamHost {
     this.pulling = true;
     try {
       const pulled = read_pull(await invoke('tirer_mutations_wifi', {}));
+      // The server forgets what it hands over: accounts and invitations wait here until stored.
+      this.unsavedAccounts = merged_by_id(this.unsavedAccounts, pulled.comptes_maj ?? []);
+      this.unsavedInvitations = pulled.invitations_maj ?? this.unsavedInvitations;
+      this.update({
+        status: {
+          ...this.view.status,
+          sessions: pulled.sessions ?? this.view.status.sessions,
+          revision: pulled.revision ?? this.view.status.revision,
+        },
+      });
+
       // What an earlier run could not apply goes first, in the order received.
-      const earlier = await read_pending().catch(() => this.carry);
+      const earlier = this.carry.length > 0 ? this.carry : await read_pending().catch(() => []);
       const queue = [...earlier, ...pulled.mutations];
       if (pulled.mutations.length > 0) {
         this.carry = queue;
@@ -138,23 +170,19 @@ export class TeamHost {
         await store_pending(rest).catch((cause: unknown) => console.error(cause));
       }
       if (applied > 0) await this.deps.onDataChanged();
-      if (rest.length > 0) return;
 
-      if (pulled.comptes_maj !== null && pulled.comptes_maj.length > 0) {
-        await store_accounts(pulled.comptes_maj);
+      if (this.unsavedAccounts.length > 0) {
+        await store_accounts(this.unsavedAccounts);
+        this.unsavedAccounts = [];
         this.update({ accountsVersion: this.view.accountsVersion + 1 });
       }
-      if (pulled.invitations_maj !== null) {
-        await replace_invitations(pulled.invitations_maj);
-        this.invitations = pulled.invitations_maj;
+      if (this.unsavedInvitations !== null) {
+        await replace_invitations(this.unsavedInvitations);
+        this.invitations = this.unsavedInvitations;
+        this.unsavedInvitations = null;
       }
-      this.update({
-        status: {
-          ...this.view.status,
-          sessions: pulled.sessions ?? this.view.status.sessions,
-          revision: pulled.revision ?? this.view.status.revision,
-        },
-      });
+      // A snapshot now would lack the changes the store refused; the next run tries again.
+      if (rest.length > 0) return;
       await this.publish_snapshot();
     } catch (cause) {
       console.error(cause);
@@ -173,7 +201,7 @@ export class TeamHost {
         await append_journal({ utilisateur: this.user(), action: 'ARRET_WIFI_LOCAL', cible: 'serveur_lan', details: 'arrete' });
         return this.setMessage(T.STOPPED);
       }
-      const snapshot = await build_snapshot({ structure: this.deps.structure(), invitations: this.invitations });
+      const snapshot = await this.snapshot();
       const answer = await invoke('demarrer_serveur_wifi', { snapshotJson: JSON.stringify(snapshot), port: DEFAULT_PORT });
       const status = read_status(answer);
       const shown = this.view.shown;
