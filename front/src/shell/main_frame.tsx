@@ -1,6 +1,7 @@
 // The main application: header, sidebar or bottom bar, the current screen,
 // the drawers and the unsaved-changes dialog.
 import type { ComponentChildren } from 'preact';
+import { TeamScreen } from '../team/team_screen';
 import { BottomBar } from './bottom_bar';
 import { ContextBar } from './context_bar';
 import { Dashboard } from './dashboard';
@@ -15,7 +16,6 @@ import { SCREENS } from './screens';
 import { SettingsScreen } from './settings/settings_screen';
 import type { ShellApi } from './shell_context';
 import { Sidebar } from './sidebar';
-import { TeamScreen } from '../team/team_screen';
 import { DRAWER_MODULES_TITLE, DRAWER_PLUS_NAME, DRAWER_PLUS_TITLE, MENU_BUTTON_NAME, TRAINING_BANNER, TRAINING_LEAVE } from './texts';
 import type { Theme } from './theme';
 import type { Viewport } from './use_viewport';
@@ -36,7 +36,7 @@ export interface FrameProps {
   onLeave(): void;
 }
 
-function screenContent(nav: NavState, shell: ShellApi): ComponentChildren {
+function screenContent(nav: NavState): ComponentChildren {
   switch (nav.screen) {
     case 'module':
       return <ModuleScreen key={`${nav.moduleId}-${nav.arrival}`} moduleId={nav.moduleId} />;
@@ -45,7 +45,7 @@ function screenContent(nav: NavState, shell: ShellApi): ComponentChildren {
     case 'journal':
       return <JournalScreen key={nav.arrival} />;
     case 'equipe':
-      return <TeamScreen key={nav.arrival} host={shell.team} />;
+      return <TeamScreen key={nav.arrival} />;
     default:
       return <Dashboard />;
   }
@@ -109,7 +109,7 @@ export function MainFrame(p: FrameProps) {
               onHome={() => shell.goToScreen('accueil', true)}
             />
           )}
-          {screenContent(nav, shell)}
+          {screenContent(nav)}
         </main>
       </div>
       {showBottomBar && (

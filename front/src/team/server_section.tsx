@@ -1,9 +1,8 @@
 // The Wi-Fi sharing part of the team screen: the team report, the server's
 // badge and main button, the screen's last message and the connected devices.
 import { role_label } from '../accounts/roles';
-import type { TeamSession } from './server_status';
+import type { ServerStatus, TeamSession } from './server_status';
 import type { TeamMessage } from './team_host';
-import type { ServerStatus } from './server_status';
 import * as T from './texts';
 
 function local_time(ms: number): string {

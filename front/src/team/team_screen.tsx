@@ -24,11 +24,11 @@ import { CollaboratorTable } from './collaborator_table';
 import { InvitationCard } from './invitation_card';
 import { ServerSection } from './server_section';
 import * as T from './texts';
-import type { TeamHost } from './team_host';
 import { useTeamView } from './use_team_view';
 
-export function TeamScreen({ host }: { host: TeamHost }) {
+export function TeamScreen() {
   const shell = useShell();
+  const host = shell.team;
   const view = useTeamView(host);
   const [accounts, setAccounts] = useState<Account[]>([]);
   const [fields, setFields] = useState<CreationFields>(() =>
@@ -71,7 +71,7 @@ export function TeamScreen({ host }: { host: TeamHost }) {
       say(outcome);
       if (!outcome.ok) return;
       host.show(outcome.value.invitation);
-      setFields(after_creation(fields));
+      setFields((f) => after_creation(f));
       await reload();
       await host.publish_snapshot().catch((cause: unknown) => console.error(cause));
     });
@@ -87,10 +87,10 @@ export function TeamScreen({ host }: { host: TeamHost }) {
     run(async () => {
       const outcome = await set_collaborator_active(a.id, actif, owner);
       if (!outcome.ok) return;
+      say(outcome);
       await reload();
       // Published first, so the server ends the revoked sessions; then the pending changes are taken.
       await host.changed();
-      say(outcome);
     });
   const check = () =>
     run(async () => {
