@@ -42,10 +42,10 @@ export interface Access {
   perms: Permissions;
 }
 
-// The three guarded screens are refused on a secondary device and without their permission.
+// Principal-only screens are refused on a secondary device; guarded ones without their permission.
 export function may_open(key: ScreenKey, access: Access): boolean {
   const info = SCREENS[key];
   if (!info.disponible) return false;
-  if (info.permission === undefined) return true;
-  return !access.secondary && access.perms[info.permission];
+  if (info.principalSeulement && access.secondary) return false;
+  return info.permission === undefined || access.perms[info.permission];
 }
