@@ -3,6 +3,9 @@
 #include <iterator>
 #include <string>
 
+#include "solvane/modules/dates.hpp"
+#include "solvane/text.hpp"
+
 namespace solvane::accounts {
 namespace {
 
@@ -11,7 +14,7 @@ constexpr std::string_view kJoinPath = "/rejoindre-equipe?invite=";
 constexpr std::int64_t kDayMs = 86'400'000;
 constexpr std::string_view kDefaultWifi = "le réseau Wi-Fi de l'équipe";
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+// Days since 1970-01-01 of a Gregorian date.
 std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
   y -= m <= 2 ? 1 : 0;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -19,18 +22,6 @@ std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
   const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const auto doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0);
 }
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
@@ -45,13 +36,6 @@ std::optional<int> digits(std::string_view text, std::size_t at, std::size_t n) 
     value = value * 10 + (text[i] - '0');
   }
   return value;
-}
-
-std::string_view trimmed(std::string_view s) {
-  constexpr std::string_view kBlanks = " \t\r\n\f\v";
-  const auto first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
 // Zero-padded decimal, as codes, dates and times are written.
@@ -78,11 +62,8 @@ std::string join_link(std::string_view base_address, std::string_view code) {
 std::string iso_utc(std::int64_t ms) {
   const std::int64_t days = floor_div(ms, kDayMs);
   const std::int64_t in_day = ms - days * kDayMs;
-  std::int64_t y = 0;
-  unsigned m = 0;
-  unsigned d = 0;
-  civil_from_days(days, y, m, d);
-  return padded(y, 4) + "-" + padded(m, 2) + "-" + padded(d, 2) + "T" +
+  const modules::CivilDate date = modules::civil_from_days(days);
+  return padded(date.year, 4) + "-" + padded(date.month, 2) + "-" + padded(date.day, 2) + "T" +
          padded(in_day / 3'600'000, 2) + ":" + padded(in_day / 60'000 % 60, 2) + ":" +
          padded(in_day / 1000 % 60, 2) + "." + padded(in_day % 1000, 3) + "Z";
 }
@@ -141,7 +122,7 @@ std::optional<std::string> check_invitation(const Invitation& invitation,
   if (!expiry || now_ms > *expiry) {
     return "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.";
   }
-  if (invitation.code != trimmed(typed_code)) return "Code d'invitation incorrect.";
+  if (invitation.code != text::trim(typed_code)) return "Code d'invitation incorrect.";
   return std::nullopt;
 }
 
@@ -158,7 +139,7 @@ std::string build_invitation_message(std::string_view app_name, const Invitation
   const std::int64_t in_day = local - floor_div(local, kDayMs) * kDayMs;
   const std::string hh_mm = padded(in_day / 3'600'000, 2) + ":" + padded(in_day / 60'000 % 60, 2);
   const std::string wifi =
-      trimmed(wifi_name).empty() ? std::string(kDefaultWifi) : std::string(wifi_name);
+      text::trim(wifi_name).empty() ? std::string(kDefaultWifi) : std::string(wifi_name);
   const std::string lines[] = {
       "*VELDOR | Invitation à rejoindre l'équipe*",
       "",

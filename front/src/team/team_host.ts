@@ -55,7 +55,7 @@ export class TeamHost {
   private view: TeamView = { status: initial_status(), shown: null, message: null, accountsVersion: 0 };
   private readonly listeners = new Set<() => void>();
   private pulling = false;
-  /** Changes handed over by the server that the store refused, should the meta row be unwritable too. */
+  /** Changes handed over by the server and not yet applied; the meta row keeps them across launches. */
   private carry: unknown[] = [];
   /** The invitation list as last known, for a snapshot made before any is stored. */
   private invitations: Invitation[] = [];
