@@ -223,7 +223,7 @@ describe('pull_and_apply', () => {
     expect(commands()).toEqual([]);
   });
 
-  it('keeps what the store refused and applies it first at the next pull', async () => {
+  it('keeps what the store refused and applies it first at the next pull, after a restart too', async () => {
     await started();
     failing.id = 'b';
     const [stored] = await list_accounts();
@@ -237,7 +237,10 @@ describe('pull_and_apply', () => {
     const pending = (await (await raw_db()).get('meta', PENDING_KEY)) as { valeur: { op_uuid: string }[] };
     expect(pending.valeur.map((m) => m.op_uuid)).toEqual(['op-b', 'op-c']);
 
+    // The program starts again: the new launch finds the rest in the store.
     failing.id = '';
+    team = new TeamHost({ signedIn: () => '', structure: () => ({}) as Structure, onDataChanged: () => undefined });
+    await team.toggle_server();
     host.pulls.push({ mutations: [upsert('d')], comptes_maj: null, invitations_maj: null });
     await team.pull_and_apply();
     expect((await list_records(TABLE)).map((r) => r.id).sort()).toEqual(['a', 'b', 'c', 'd']);
