@@ -3,7 +3,7 @@
 // (or a screen reader) finds them.
 import type { NativeSession } from '../support/native';
 
-function literal(text: string): string {
+export function literal(text: string): string {
   // XPath 1.0 has no escapes: split on apostrophes.
   if (!text.includes("'")) return `'${text}'`;
   return `concat(${text
@@ -12,7 +12,7 @@ function literal(text: string): string {
     .join(`, "'", `)})`;
 }
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+export const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
 export class NativeApp {
   constructor(readonly session: NativeSession) {}
@@ -22,7 +22,7 @@ export class NativeApp {
    * driver does not scroll a control the window's lower edge cuts through,
    * and its click then lands nowhere.
    */
-  private async click(element: string): Promise<void> {
+  async click(element: string): Promise<void> {
     await this.session.execute("arguments[0].scrollIntoView({ block: 'center' })", { [ELEMENT]: element });
     await this.session.click(element);
   }

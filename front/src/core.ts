@@ -206,6 +206,66 @@ export function encode_qr_svg(text: string, size = 220): string {
   return typed('encode_qr_svg', [text, size]);
 }
 
+// --- Invitations
+
+/** One invitation of the team, as stored in meta `invitations_equipe`. */
+export interface Invitation {
+  code: string;
+  collaborateur_id: string;
+  identifiant: string;
+  nom_complet: string;
+  telephone_whatsapp: string;
+  lien_local: string;
+  cree_le: string;
+  expire_le: string;
+  expire_le_ms: number;
+  /** "active", "reservee", "expiree", "consommee" or "annulee". */
+  statut: string;
+}
+
+export interface InvitationFor {
+  compteId: string;
+  identifiant: string;
+  nomComplet: string;
+  telephone: string;
+}
+
+/** `draw` is a 32-bit value from a secure random source. */
+export function generate_invitation_code(draw: number): string {
+  return typed('generate_invitation_code', [draw]);
+}
+
+export function create_invitation(who: InvitationFor, baseAddress: string, nowMs: number, draw: number): Invitation {
+  return typed('create_invitation', [who.compteId, who.identifiant, who.nomComplet, who.telephone, baseAddress, nowMs, draw]);
+}
+
+/** The join link of a code under a base address. */
+export function join_link(baseAddress: string, code: string): string {
+  return typed('join_link', [baseAddress, code]);
+}
+
+export type InvitationCheck = { valide: true } | { valide: false; raison: string };
+
+export function check_invitation(invitation: Invitation, typedCode: string, nowMs: number): InvitationCheck {
+  return typed('check_invitation', [invitation as unknown as Json, typedCode, nowMs]);
+}
+
+/** The list with `invitation` in front, newest first, at most 30. */
+export function with_invitation(list: readonly Invitation[], invitation: Invitation): Invitation[] {
+  return typed('with_invitation', [list as unknown as Json, invitation as unknown as Json]);
+}
+
+/** `localOffsetMinutes`: minutes to add to UTC for the device's local time at the expiry. */
+export function build_invitation_message(
+  appName: string,
+  invitation: Invitation,
+  wifiName: string,
+  ownerName: string,
+  localOffsetMinutes: number,
+): string {
+  return typed('build_invitation_message', [appName, invitation as unknown as Json, wifiName, ownerName, localOffsetMinutes]);
+}
+
 // --- Catalogue
 
 export function catalogue(): ModuleDef[] {

@@ -4,6 +4,7 @@
 
 #include "sessions.hpp"
 #include "snapshot.hpp"
+#include "solvane/accounts/roles.hpp"
 #include "timestamps.hpp"
 
 namespace solvane::team_server {
@@ -11,12 +12,12 @@ namespace {
 
 constexpr std::string_view kDefaultAuthor = "collab";
 
-// Roles that may write, and among them those that may delete. Anything else,
-// an unknown role included, only reads.
-bool may_write(std::string_view role) {
-  return role == "proprietaire" || role == "gestionnaire" || role == "operateur";
+// The role rules are the core's permission table, the same the screens read;
+// an unknown role only reads.
+bool may_write(std::string_view role) { return accounts::permissions_for_role(role).peut_ecrire; }
+bool may_delete(std::string_view role) {
+  return accounts::permissions_for_role(role).peut_supprimer;
 }
-bool may_delete(std::string_view role) { return role == "proprietaire" || role == "gestionnaire"; }
 
 std::optional<std::int64_t> non_negative_integer(const Json* value) {
   if (value == nullptr || !value->is_number()) return std::nullopt;

@@ -1,5 +1,8 @@
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { loadCore } from '../core';
 import { permissions_for, role_label } from './roles';
+
+beforeAll(() => loadCore());
 
 describe('permissions by role', () => {
   it.each([
@@ -21,6 +24,10 @@ describe('permissions by role', () => {
       peutVoirAudit: audit,
     });
     expect(role_label(role)).toBe(label);
+  });
+
+  it('grants nothing before anybody signs in', () => {
+    expect(permissions_for(undefined)).toEqual(permissions_for('lecteur'));
   });
 
   it('hands out copies, so a caller cannot widen a role for everybody', () => {

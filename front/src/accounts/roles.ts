@@ -1,6 +1,6 @@
-// Roles and the permission set each one grants. An unknown role is a reader
-// without any permission: a damaged account must never gain rights.
-import { ROLE_FALLBACK_LABEL, ROLE_LABELS } from './texts';
+// Roles and the permission set each one grants, read from the rules core:
+// the team server applies the very same table to collaborators' requests.
+import { callCore } from '../core';
 
 export type RoleKey = 'proprietaire' | 'gestionnaire' | 'operateur' | 'lecteur';
 
@@ -20,27 +20,12 @@ const NONE: Permissions = {
   peutVoirAudit: false,
 };
 
-const TABLE: Readonly<Record<RoleKey, Permissions>> = {
-  proprietaire: {
-    peutEcrire: true,
-    peutSupprimer: true,
-    peutGererEquipe: true,
-    peutGererParametres: true,
-    peutVoirAudit: true,
-  },
-  gestionnaire: { ...NONE, peutEcrire: true, peutSupprimer: true, peutVoirAudit: true },
-  operateur: { ...NONE, peutEcrire: true },
-  lecteur: NONE,
-};
-
-function isRole(role: string): role is RoleKey {
-  return Object.prototype.hasOwnProperty.call(TABLE, role);
-}
-
+/** Nobody signed in (before start-up ends) has no permission; the core is not needed for that. */
 export function permissions_for(role: string | undefined): Permissions {
-  return role !== undefined && isRole(role) ? { ...TABLE[role] } : { ...NONE };
+  if (role === undefined) return { ...NONE };
+  return callCore('permissions_for_role', [role]) as unknown as Permissions;
 }
 
 export function role_label(role: string | undefined): string {
-  return role !== undefined && isRole(role) ? (ROLE_LABELS[role] ?? ROLE_FALLBACK_LABEL) : ROLE_FALLBACK_LABEL;
+  return callCore('role_label', [role ?? '']) as string;
 }

@@ -52,11 +52,18 @@ export const SIGN_IN_WRONG_PIN = 'Code PIN incorrect. Veuillez réessayer.';
 export const SIGN_IN_FAILED =
   'La vérification du code PIN a échoué sur cet appareil. Veuillez réessayer.';
 
-// Roles
-export const ROLE_LABELS: Readonly<Record<string, string>> = {
-  proprietaire: 'Propriétaire',
-  gestionnaire: 'Gestionnaire',
-  operateur: 'Opérateur',
-  lecteur: 'Lecteur',
-};
-export const ROLE_FALLBACK_LABEL = 'Lecteur';
+// Collaborators and invitations
+export const CREATE_INCOMPLETE =
+  "Saisissez le nom complet, l'identifiant, un mot de passe initial (6 caractères min.) et un PIN initial à 6 chiffres.";
+export const IDENTIFIANT_TAKEN = 'Cet identifiant existe déjà sur cet appareil.';
+export const CREATED = (code: string): string =>
+  `Collaborateur créé (premier accès protégé). Invitation ${code} valable 15 minutes prête.`;
+export const INVITED = (nom: string, code: string): string =>
+  `Nouvelle invitation 15 minutes générée pour ${nom} : code ${code}.`;
+export const REVOKED = (identifiant: string): string => `Accès de ${identifiant} révoqué immédiatement.`;
+export const REACTIVATED = (identifiant: string): string => `Compte ${identifiant} réactivé.`;
+export const CODE_NOT_SIX_DIGITS = "Saisissez le code d'invitation à 6 chiffres.";
+export const CODE_UNKNOWN = "Aucun code d'invitation correspondant trouvé sur cet appareil maître.";
+export const CODE_REFUSED = 'Code refusé.';
+export const CODE_VALIDATED = (code: string, nom: string, identifiant: string): string =>
+  `Invitation ${code} vérifiée et validée pour ${nom} (${identifiant}). Ce collaborateur peut se connecter.`;

@@ -1,9 +1,9 @@
-// The requests for the documents the shell opens: the synthesis report and the journal document.
+// The requests for the documents the shell opens: the synthesis report, the journal and the team report.
 import type { RecordValues } from '../core';
 import type { JournalEntry } from '../store/journal';
 import { list_records } from '../store/records';
 import type { ShellApi } from '../shell/shell_context';
-import { journal_document, pdf_file_name, synthesis_report_document } from './model';
+import { journal_document, pdf_file_name, synthesis_report_document, team_status_document, type TeamAccountRow } from './model';
 import { today_text } from './pdf_actions';
 import type { ShellDocumentRequest } from './shell_document';
 
@@ -43,5 +43,18 @@ export function journal_request(
     orientation: 'landscape',
     build: (orientation) => journal_document(rows, verification, structure, today_text(), orientation),
     fileName: (orientation) => pdf_file_name('journal', orientation),
+  };
+}
+
+/** The team status report: every account, and the server's address while it runs. */
+export function team_request(
+  accounts: readonly TeamAccountRow[],
+  serverAddress: string,
+  structure: ShellApi['structure'],
+): ShellDocumentRequest {
+  return {
+    orientation: 'portrait',
+    build: (orientation) => team_status_document(accounts, serverAddress, structure, today_text(), orientation),
+    fileName: (orientation) => pdf_file_name('equipe', orientation),
   };
 }

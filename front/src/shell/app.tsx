@@ -11,6 +11,8 @@ import { SetupScreen } from '../accounts/setup_screen';
 import { LOCK_BACKGROUND, LOCK_INACTIVITY, LOCK_MANUAL } from '../accounts/texts';
 import { catalogue, loadCore, type ModuleDef } from '../core';
 import { openStore } from '../store/db';
+import { TeamHost } from '../team/team_host';
+import { useTeamCadence } from '../team/use_team_cadence';
 import { read_parametre } from '../store/parametres';
 import { count_module_records } from '../store/records';
 import { device_label } from './device_label';
@@ -69,6 +71,7 @@ export function App() {
   const [nav, setNav] = useState<NavState>(initial_nav);
   const [sidebarHidden, setSidebarHidden] = useState(false);
   const screenBack = useRef<(() => boolean) | null>(null);
+  const [dataVersion, setDataVersion] = useState(0);
 
   const accountId = account?.id;
   const perms = useMemo(() => permissions_for(account?.role), [account?.role]);
@@ -97,6 +100,7 @@ export function App() {
         setLockReason(s.decision.etat === 'verrouille' ? s.decision.raison : '');
       }
       setPhase({ etat: 'pret' });
+      void team.load_status();
     });
   }, []);
 
@@ -116,7 +120,7 @@ export function App() {
     apply_form_display(read_form_display(accountId, env), accountId, env);
   }, [accountId, viewport.phone]);
 
-  const refreshCounts = useCallback(async () => {
+  const recount = useCallback(async () => {
     try {
       setCounts(await count_module_records());
     } catch (cause) {
@@ -125,13 +129,35 @@ export function App() {
     }
   }, []);
 
+  // The team host lives for the launch; it reads the session and profile of the moment.
+  const live = useRef({ identifiant: '', structure });
+  live.current = { identifiant: locked ? '' : (account?.identifiant ?? ''), structure };
+  const [team] = useState(
+    () =>
+      new TeamHost({
+        signedIn: () => live.current.identifiant,
+        structure: () => live.current.structure,
+        onDataChanged: async () => {
+          setDataVersion((v) => v + 1);
+          await recount();
+        },
+      }),
+  );
+  useTeamCadence(team, false);
+
+  // Screens call this after changing module data: recount; a pull then republishes to the team server.
+  const refreshCounts = useCallback(async () => {
+    void team.pull_and_apply();
+    await recount();
+  }, [team, recount]);
+
   // Every arrival: back to the top; on the dashboard, fresh counts.
   const arrival = nav.arrival;
   const screen = nav.screen;
   useEffect(() => {
     if (arrival === 0) return;
     window.scrollTo(0, 0);
-    if (screen === 'accueil') void refreshCounts();
+    if (screen === 'accueil') void recount();
   }, [arrival]);
 
   const enter = useCallback((signedIn: Account) => {
@@ -273,6 +299,8 @@ export function App() {
     openModule,
     back: doBack,
     refreshCounts,
+    team,
+    dataVersion,
     setDirty,
     setModuleView,
     setScreenBack,

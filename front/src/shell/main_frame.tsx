@@ -1,6 +1,7 @@
 // The main application: header, sidebar or bottom bar, the current screen,
 // the drawers and the unsaved-changes dialog.
 import type { ComponentChildren } from 'preact';
+import { TeamScreen } from '../team/team_screen';
 import { BottomBar } from './bottom_bar';
 import { ContextBar } from './context_bar';
 import { Dashboard } from './dashboard';
@@ -43,6 +44,8 @@ function screenContent(nav: NavState): ComponentChildren {
       return <SettingsScreen key={nav.arrival} />;
     case 'journal':
       return <JournalScreen key={nav.arrival} />;
+    case 'equipe':
+      return <TeamScreen key={nav.arrival} />;
     default:
       return <Dashboard />;
   }

@@ -1,7 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { permissions_for } from '../accounts/roles';
-import type { ModuleDef } from '../core';
+import { loadCore, type ModuleDef } from '../core';
 import { modules_drawer_sections, plus_drawer_sections, sidebar_entries, type MenuContext } from './menus';
+
+// The permission table lives in the rules core.
+await loadCore();
 
 const modules = [1, 2, 3, 4, 5].map(
   (n) => ({ id: `module${n}`, nom: `Registre ${n}`, nomCourt: n === 2 ? '' : `R${n}`, icone: `i${n}` }) as ModuleDef,
@@ -24,7 +27,7 @@ const labels = (sections: { title: string; entries: { label: string }[] }[]) =>
 describe('menus', () => {
   it('gives the owner the sidebar with short names when narrow', () => {
     expect(sidebar_entries(ctx('proprietaire'), true).map((e) => e.label)).toEqual([
-      'Accueil', 'R1', 'Registre 2', 'R3', 'R4', 'R5', 'Audit',
+      'Accueil', 'R1', 'Registre 2', 'R3', 'R4', 'R5', 'Équipe', 'Audit',
     ]);
   });
 
@@ -32,7 +35,7 @@ describe('menus', () => {
     expect(labels(modules_drawer_sections(ctx('proprietaire')))).toEqual([
       ['Navigation', ['Tableau de bord']],
       ['Modules métier', ['Registre 1', 'Registre 2', 'Registre 3', 'Registre 4', 'Registre 5']],
-      ['Compte, Outils & Administration', ['Paramètres', 'Journal SHA-256']],
+      ['Compte, Outils & Administration', ['Paramètres', 'Équipe & Wi-Fi', 'Journal SHA-256']],
       ['Session & Affichage', ['Mode sombre', 'Verrouiller la session']],
     ]);
   });
@@ -40,7 +43,7 @@ describe('menus', () => {
   it('puts modules 4 and 5 and the tools in the "Plus" drawer', () => {
     expect(labels(plus_drawer_sections(ctx('proprietaire', { theme: 'sombre' })))).toEqual([
       ['Autres modules', ['Registre 4', 'Registre 5']],
-      ['Compte, Outils & Administration', ['Tableau de bord', 'Paramètres', 'Audit SHA-256']],
+      ['Compte, Outils & Administration', ['Tableau de bord', 'Paramètres', 'Équipe & Wi-Fi', 'Audit SHA-256']],
       ['Affichage & Session', ['Mode clair', 'Verrouiller']],
     ]);
   });
@@ -57,6 +60,18 @@ describe('menus', () => {
     const drawer = modules_drawer_sections(ctx(role)).flatMap((s) => s.entries.map((e) => e.label));
     expect(drawer.includes('Journal SHA-256')).toBe(audit);
     expect(drawer.includes('Paramètres')).toBe(false);
+    expect(drawer.includes('Équipe & Wi-Fi')).toBe(false);
+    expect(sidebar_entries(ctx(role), false).some((e) => e.label === 'Équipe')).toBe(false);
+  });
+
+  it('never offers the team, audit or settings screens on a secondary device', () => {
+    const phone = ctx('proprietaire', { access: { secondary: true, perms: permissions_for('proprietaire') } });
+    const all = [
+      ...sidebar_entries(phone, false),
+      ...modules_drawer_sections(phone).flatMap((s) => s.entries),
+      ...plus_drawer_sections(phone).flatMap((s) => s.entries),
+    ].map((e) => e.key);
+    expect(all.filter((k) => ['equipe', 'journal', 'parametres'].includes(k))).toEqual([]);
   });
 
   it('marks the current module active in every menu', () => {

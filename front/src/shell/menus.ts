@@ -14,6 +14,7 @@ import {
   ENTRY_LOCK,
   ENTRY_LOCK_SHORT,
   ENTRY_SETTINGS,
+  ENTRY_TEAM,
   HOME,
   SECTION_DISPLAY_SESSION,
   SECTION_MODULES,
@@ -21,6 +22,7 @@ import {
   SECTION_OTHER_MODULES,
   SECTION_SESSION,
   SECTION_TOOLS,
+  TEAM,
 } from './texts';
 
 export type MenuAction =
@@ -86,6 +88,7 @@ export function sidebar_entries(ctx: MenuContext, short: boolean): MenuEntry[] {
   return [
     ...screenEntry(ctx, 'accueil', HOME, 'accueil'),
     ...ctx.modules.map((m) => moduleEntry(ctx, m, short)),
+    ...screenEntry(ctx, 'equipe', TEAM, 'equipe'),
     ...screenEntry(ctx, 'journal', AUDIT, 'journal'),
   ];
 }
@@ -99,6 +102,7 @@ export function modules_drawer_sections(ctx: MenuContext): MenuSection[] {
       title: SECTION_TOOLS,
       entries: [
         ...screenEntry(ctx, 'parametres', ENTRY_SETTINGS, 'parametres'),
+        ...screenEntry(ctx, 'equipe', ENTRY_TEAM, 'equipe'),
         ...screenEntry(ctx, 'journal', ENTRY_JOURNAL, 'journal'),
       ],
     },
@@ -115,6 +119,7 @@ export function plus_drawer_sections(ctx: MenuContext): MenuSection[] {
       entries: [
         ...screenEntry(ctx, 'accueil', ENTRY_DASHBOARD, 'accueil'),
         ...screenEntry(ctx, 'parametres', ENTRY_SETTINGS, 'parametres'),
+        ...screenEntry(ctx, 'equipe', ENTRY_TEAM, 'equipe'),
         ...screenEntry(ctx, 'journal', ENTRY_AUDIT, 'journal'),
       ],
     },

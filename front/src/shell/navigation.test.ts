@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { permissions_for } from '../accounts/roles';
+import { loadCore } from '../core';
 import {
   back,
   continue_editing,
@@ -14,6 +15,9 @@ import {
   type NavState,
 } from './navigation';
 import type { Access } from './screens';
+
+// The permission table lives in the rules core.
+await loadCore();
 
 const owner: Access = { secondary: false, perms: permissions_for('proprietaire') };
 const operator: Access = { secondary: false, perms: permissions_for('operateur') };
@@ -105,7 +109,11 @@ describe('permissions', () => {
     ['operator', 'journal', false, operator],
     ['operator', 'parametres', false, operator],
     ['owner on a secondary device', 'journal', false, ownerOnPhone],
-    ['owner, screen not in this version', 'equipe', false, owner],
+    ['owner', 'equipe', true, owner],
+    ['manager', 'equipe', false, manager],
+    ['operator', 'equipe', false, operator],
+    ['owner on a secondary device', 'equipe', false, ownerOnPhone],
+    ['owner on a secondary device', 'parametres', false, ownerOnPhone],
     ['owner, screen not in this version', 'formation', false, owner],
   ])('%s → %s: %s', (_, screen, allowed, access) => {
     const start = walk(['module2']);

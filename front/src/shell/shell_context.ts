@@ -5,6 +5,7 @@ import { useContext, useEffect } from 'preact/hooks';
 import type { Account, Structure } from '../accounts/account_store';
 import type { Permissions } from '../accounts/roles';
 import type { ModuleDef } from '../core';
+import type { TeamHost } from '../team/team_host';
 import type { ModuleView } from './navigation';
 import type { ScreenKey } from './screens';
 
@@ -26,7 +27,12 @@ export interface ShellApi {
   goToScreen(key: ScreenKey, reset?: boolean): void;
   openModule(moduleId: string): void;
   back(): void;
+  /** After a change of module data: recounts, and brings the team server up to date when it runs. */
   refreshCounts(): Promise<void>;
+  /** Team hosting of this launch (principal device). */
+  team: TeamHost;
+  /** Grows when collaborators' changes reach the store, so open lists reload. */
+  dataVersion: number;
   /** The module screen reports unsaved changes and its view. */
   setDirty(dirty: boolean): void;
   setModuleView(view: ModuleView): void;

@@ -85,9 +85,10 @@ function Workspace({ moduleId }: { moduleId: string }) {
 
   const submitContext: SubmitContext = { utilisateur: shell.account.identifiant, training: shell.training };
 
+  // Collaborators' changes pulled into the store show at once.
   useEffect(() => {
     void reload();
-  }, [reload]);
+  }, [reload, shell.dataVersion]);
 
   // Coming back to a module in the same launch puts the list where it was.
   const restored = useRef(false);

@@ -58,7 +58,11 @@ export function SettingsScreen() {
   };
 
   const saveIdentity = () =>
-    run(() => save_structure(shell.structure, shell.account.identifiant), SAVE_FAILED);
+    run(async () => {
+      const message = await save_structure(shell.structure, shell.account.identifiant);
+      void shell.team.changed();
+      return message;
+    }, SAVE_FAILED);
   const loadExamples = () =>
     run(async () => {
       const n = await load_examples(shell.account.identifiant);
