@@ -23,6 +23,7 @@ import { after_creation, CollaboratorForm, empty_creation, type CreationFields }
 import { CollaboratorTable } from './collaborator_table';
 import { InvitationCard } from './invitation_card';
 import { ServerSection } from './server_section';
+import { SyncButtons } from '../exchange/sync_buttons';
 import * as T from './texts';
 import { useTeamView } from './use_team_view';
 
@@ -109,6 +110,9 @@ export function TeamScreen() {
     host.setMessage(copied ? done : T.COPY_FAILED, !copied);
   };
 
+  // Stable, so the sync buttons keep one subscription to conflict resolutions.
+  const setSyncMessage = useCallback((text: string, error: boolean) => host.setMessage(text, error), [host]);
+
   const report = () => team_request(accounts, view.status.actif ? view.status.url_base : '', shell.structure);
   const printNow = async () => {
     host.setMessage(await print_shell_document(report().build('portrait')));
@@ -137,6 +141,14 @@ export function TeamScreen() {
       )}
       <CodeCheck code={code} busy={busy} onChange={setCode} onCheck={() => void check()} />
       <CollaboratorTable accounts={accounts} busy={busy} onInvite={(a) => void invite(a)} onSetActive={(a, on) => void setActive(a, on)} />
+      <section class="card team-sync">
+        <SyncButtons
+          deviceLabel={shell.deviceLabel}
+          utilisateur={shell.account.identifiant || 'proprietaire'}
+          refreshCounts={shell.refreshCounts}
+          onMessage={setSyncMessage}
+        />
+      </section>
       {viewing && <ShellDocumentViewer request={viewing} onClose={() => setViewing(null)} />}
     </div>
   );
