@@ -67,7 +67,9 @@ describe('module documents as PDF', () => {
 
   it('puts a 60-row portrait list on several pages with numbered footers', async () => {
     const text = await pdfText('module2-liste-longue', ['module2', 'liste', 'portrait', 60]);
-    expect(text).toContain('A4 Portrait · Page 1 sur ');
+    const pages = Number(/A4 Portrait · Page 1 sur (\d+)/.exec(text)?.[1]);
+    expect(pages).toBeGreaterThanOrEqual(2);
+    expect(text).toContain(`A4 Portrait · Page ${pages} sur ${pages}`);
     expect(text).toContain('TOTAL (60)');
   });
 });

@@ -42,14 +42,19 @@ describe('a module with thousands of records', () => {
   it('draws a few rows, scrolls through all and keeps its place', async () => {
     await expect(new ModulePage(page).countLine()).resolves.toBe(`${RECORDS} éléments`);
     const drawn = () => page.locator('.ws-table tbody tr:not(.ws-spacer)').count();
-    await expect(drawn()).resolves.toBeLessThan(100);
+    // Enough rows to fill the window, and far fewer than the records.
+    const fillsTheWindow = async () => {
+      const n = await drawn();
+      return n >= 10 && n < 100;
+    };
+    await expect.poll(fillsTheWindow).toBe(true);
 
     // The page is as tall as every row: its last record can be reached.
     await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
     const last = page.locator('.ws-table tbody tr:not(.ws-spacer)').last();
     await expect.poll(async () => (await last.boundingBox())?.y ?? -1).toBeGreaterThan(0);
     await expect.poll(async () => (await last.boundingBox())?.y ?? 9999).toBeLessThan(800);
-    await expect(drawn()).resolves.toBeLessThan(100);
+    await expect.poll(fillsTheWindow).toBe(true);
 
     await page.evaluate(() => window.scrollTo(0, 60_000));
     await expect.poll(() => codeAt(400)).toMatch(/^COT-2026-\d{5}$/);
@@ -67,8 +72,11 @@ describe('a module with thousands of records', () => {
     await page.setViewportSize({ width: 390, height: 844 });
     await page.locator('.ws-table--phone').waitFor();
     await page.evaluate(() => window.scrollTo(0, 30_000));
-    await expect.poll(() => page.locator('.ws-table--phone tbody tr:not(.ws-spacer)').count()).toBeLessThan(100);
-    await page.waitForTimeout(100);
+    const phoneRows = () => page.locator('.ws-table--phone tbody tr:not(.ws-spacer)').count();
+    await expect.poll(async () => {
+      const n = await phoneRows();
+      return n >= 5 && n < 100;
+    }).toBe(true);
     await page.screenshot({ path: `${RESULTS}liste-longue-390.png` });
     await page.setViewportSize({ width: 1280, height: 800 });
     await page.locator('.ws-table-wrap').waitFor();

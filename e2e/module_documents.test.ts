@@ -93,7 +93,8 @@ describe('module documents', () => {
       await page.getByRole('checkbox', { name: /^Sélectionner / }).nth(1).check();
       await page.getByRole('button', { name: 'PDF / Imprimer la sélection (2)' }).click();
       viewer = await ViewerPage.waitFor(page, `${TRAVAUX} — Sélection (2)`);
-      await expect(page.locator('.a4-sheet tbody tr').count()).resolves.toBeGreaterThanOrEqual(2);
+      // The two chosen records, and the totals row under them.
+      await expect(page.locator('.a4-sheet tbody tr').filter({ hasNotText: /^\s*TOTAL/ }).count()).resolves.toBe(2);
       await viewer.close();
       expect(errors).toEqual([]);
     } finally {

@@ -13,6 +13,8 @@ import { NATIVE_BINARY, NativeHarness, type NativeSession } from './support/nati
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
 const DIALOG = 'Sauvegarde chiffrée AES-256-GCM';
 const PHRASE = 'Bloc B, 14 décembre';
+// Each test starts the program once or twice; a loaded machine needs the room.
+const LAUNCHES_TIMEOUT_MS = 180_000;
 const harness = new NativeHarness();
 const otherComputer = mkdtempSync(join(tmpdir(), 'solvane-autre-poste-'));
 const otherLaunch = join(otherComputer, 'solvane-autre-poste.sh');
@@ -76,7 +78,7 @@ describe('encrypted backup in the desktop window', () => {
     } finally {
       await session.close();
     }
-  });
+  }, LAUNCHES_TIMEOUT_MS);
 
   it('restores it on another computer with the right phrase only', async () => {
     expect(existsSync(backupFile)).toBe(true);
@@ -105,5 +107,5 @@ describe('encrypted backup in the desktop window', () => {
     } finally {
       await session.close();
     }
-  });
+  }, LAUNCHES_TIMEOUT_MS);
 });

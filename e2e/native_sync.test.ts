@@ -13,6 +13,8 @@ import { NATIVE_BINARY, NativeHarness, type NativeSession } from './support/nati
 
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
 const WINDOW = 'Résolution de conflit de synchronisation';
+// Each test starts the program once or twice; a loaded machine needs the room.
+const LAUNCHES_TIMEOUT_MS = 180_000;
 const harness = new NativeHarness();
 const officeB = mkdtempSync(join(tmpdir(), 'solvane-bureau-b-'));
 const launchB = join(officeB, 'solvane-bureau-b.sh');
@@ -112,7 +114,7 @@ describe('sync packages between two offices', () => {
       await team.open();
       fromB = await exportPackage(team);
     });
-  });
+  }, LAUNCHES_TIMEOUT_MS);
 
   it('office A changed them too: keeps its Loemba receipt and takes Kimpa from B', async () => {
     await office(undefined, 'a2', async (app) => {
@@ -141,7 +143,7 @@ describe('sync packages between two offices', () => {
       await team.open();
       fromA = await exportPackage(team);
     });
-  });
+  }, LAUNCHES_TIMEOUT_MS);
 
   it('one more exchange leaves office B with the same receipts', async () => {
     await office(launchB, 'b2', async (app) => {
@@ -153,5 +155,5 @@ describe('sync packages between two offices', () => {
       expect(await paid(app, 'Famille Loemba')).toBe('3 000 FCFA');
       expect(await paid(app, 'Boutique Kimpa')).toBe('1 500 FCFA');
     });
-  });
+  }, LAUNCHES_TIMEOUT_MS);
 });

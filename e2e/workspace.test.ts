@@ -6,11 +6,13 @@ import { DashboardPage } from './pages/dashboard';
 import { ModulePage } from './pages/module';
 import { WorkspacePage } from './pages/module_workspace';
 import type { WatchedPage } from './support/browser';
+import { storedRows } from './support/bulk_records';
 import { RESULTS, ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
 import type { StaticServer } from './support/server';
 
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
 const OBJET = 'Cotisation ou dépense';
+const TABLE = 'cotisations_caisse_quartier';
 
 let server: StaticServer;
 let browser: Browser;
@@ -113,12 +115,17 @@ describe.sequential('module workspace', () => {
   });
 
   it('edits a record: the version rises and the creation time stays', async () => {
+    const kimpa = async () => (await storedRows(page, TABLE)).find((r) => String(r.parcelle_ou_tiers).startsWith('Boutique Kimpa'))!;
+    const before = await kimpa();
     await ws.rows().filter({ hasText: 'Boutique Kimpa' }).getByRole('button', { name: 'Modifier' }).click();
     await ws.field('Ménage').fill('Boutique Kimpa Sud');
     await ws.submit().click();
     await ws.info().filter({ hasText: 'Modifications enregistrées.' }).waitFor();
     await ws.rows().filter({ hasText: 'Boutique Kimpa Sud' }).getByRole('button', { name: 'Ouvrir' }).click();
     await page.getByText('Version 2', { exact: true }).waitFor();
+    const after = await kimpa();
+    expect([after.id, after.cree_le, after.version_enregistrement]).toEqual([before.id, before.cree_le, 2]);
+    expect(String(after.modifie_le) > String(before.modifie_le)).toBe(true);
     await page.getByRole('button', { name: 'Retour', exact: true }).first().click();
     await ws.search(CAISSE).waitFor();
   });
@@ -152,6 +159,9 @@ describe.sequential('module workspace', () => {
     await dialog.getByRole('button', { name: 'Confirmer la suppression' }).click();
     await ws.info().filter({ hasText: '1 élément(s) supprimé(s) définitivement.' }).waitFor();
     await expect(ws.countLine()).resolves.toBe('4 éléments');
+    const journal = (await storedRows(page, 'journal')).sort((a, b) => String(a.horodatage).localeCompare(String(b.horodatage)));
+    expect(journal.at(-1)).toMatchObject({ action: 'SUPPRESSION_GROUPEE', cible: TABLE, details: 'nb=1' });
+    expect(String(journal.at(-1)?.utilisateur).toLowerCase()).toBe('mireille');
   });
 
   it('remembers the search when the module is opened again', async () => {
@@ -173,6 +183,27 @@ describe.sequential('module workspace', () => {
     await ws.info().filter({ hasText: '1 élément(s) supprimé(s) définitivement.' }).waitFor();
     await ws.search(CAISSE).waitFor();
     await expect(ws.countLine()).resolves.toBe('3 éléments');
+  });
+
+  it('gives every form field the whole width between 640 and 767 px, and its phone width below', async () => {
+    const widths = () =>
+      page.locator('.ws-field').evaluateAll((fields) => fields.map((f) => Math.round(f.getBoundingClientRect().width)));
+    const grid = () => page.locator('.ws-form__grid').evaluate((g) => Math.round(g.getBoundingClientRect().width));
+    await page.setViewportSize({ width: 700, height: 900 });
+    await ws.add(OBJET).click();
+    const full = await grid();
+    await expect.poll(widths).toEqual(Array(10).fill(full));
+    await page.setViewportSize({ width: 390, height: 844 });
+    // The receipt number and the date share a line; the household takes its own.
+    await expect.poll(async () => {
+      const whole = await grid();
+      return (await widths()).slice(0, 3).map((w) => Math.round((w / whole) * 100));
+    }).toEqual([50, 50, 100]);
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.locator('.ws-form').getByRole('button', { name: 'Annuler', exact: true }).click();
+    const guard = ws.dialog('Modifications non enregistrées');
+    if (await guard.isVisible()) await guard.getByRole('button', { name: 'Abandonner' }).click();
+    await ws.search(CAISSE).waitFor();
   });
 
   it('shows the phone list with its totals below 640 px', async () => {

@@ -44,7 +44,7 @@ describe.each(SIZES)('workspace at $name px', (size) => {
       await setup.createOwner({ identifiant: 'Mireille', pin: '123456', organisation: 'ASQ Moukondo' });
       const dashboard = await DashboardPage.waitFor(page);
       await dashboard.examplesButton().click();
-      await page.waitForTimeout(500);
+      await expect.poll(() => dashboard.figure('Total enregistrements')).toBe('15');
       await dashboard.openModule(size.phone ? 'Caisse Quartier' : CAISSE);
       await ModulePage.waitFor(page, CAISSE);
       await page.locator('.ws-table tbody tr').first().waitFor();

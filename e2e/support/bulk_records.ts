@@ -54,3 +54,21 @@ export function dues(total: number): Row[] {
 export function fillDues(target: Page, total: number): Promise<void> {
   return putRecords(target, DUES_TABLE, dues(total));
 }
+
+/** Every row of `table` in the open page's store, as stored. */
+export async function storedRows(target: Page, table: string): Promise<Row[]> {
+  return target.evaluate(async (name) => {
+    const db = await new Promise<IDBDatabase>((done, fail) => {
+      const open = indexedDB.open('veldor_com_veldor_solvane');
+      open.onsuccess = () => done(open.result);
+      open.onerror = () => fail(open.error);
+    });
+    const rows = await new Promise<Record<string, string | number | boolean>[]>((done, fail) => {
+      const request = db.transaction(name).objectStore(name).getAll();
+      request.onsuccess = () => done(request.result as Record<string, string | number | boolean>[]);
+      request.onerror = () => fail(request.error);
+    });
+    db.close();
+    return rows;
+  }, table);
+}

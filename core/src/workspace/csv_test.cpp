@@ -7,6 +7,7 @@ namespace {
 
 using modules::module_by_id;
 using Rows = std::vector<std::vector<std::string>>;
+using namespace std::string_view_literals;
 
 constexpr long long kNowMs = 1781234560042;  // last four digits 0042
 constexpr std::string_view kToday = "13/12/2026";
@@ -134,7 +135,10 @@ TEST(CsvText, Utf8OrWindows1252) {
   EXPECT_EQ(csv_text("Andr\xC3\xA9"), "Andr\xC3\xA9");
   // "André", "Œuvre", "€", "’" as a French spreadsheet saves them.
   EXPECT_EQ(csv_text("Andr\xE9;\x8Cuvre;\x80;\x92"), "André;Œuvre;€;’");
-  EXPECT_EQ(csv_text("\xFF\xFEn\0"), std::nullopt);                // UTF-16
+  // A spreadsheet's "Unicode text": UTF-16 little-endian, with and without its byte order mark.
+  EXPECT_EQ(csv_text("\xFF\xFEn\0u\0m\0;\0"sv), std::nullopt);
+  EXPECT_EQ(csv_text("n\0u\0m\0;\0"sv), std::nullopt);
+  EXPECT_EQ(csv_text("\xFE\xFF\0n\0u"sv), std::nullopt);           // big-endian
   EXPECT_EQ(csv_text(std::string_view("a\0b", 3)), std::nullopt);  // binary
   EXPECT_EQ(csv_text("\xEF\xBB\xBF"
                      "Andr\xE9"),
@@ -240,9 +244,9 @@ TEST(CsvImport, FilesWithNothingToImport) {
       {"\xEF\xBB\xBF", kCsvNoData},
       {"num_parcelle;statut\r\n", kCsvNoData},
       {"num_parcelle;statut\r\n \r\n\r\n", kCsvNoData},
-      {"num_parcelle;statut\rP1;Actif", kCsvNoData},   // old Mac line ends: one line
-      {"num_parcelle;statut\n;;;;\n ; ", kCsvNoData},  // blank rows only
-      {"\xFF\xFEn\0u\0m\0", kCsvUnreadable},           // UTF-16
+      {"num_parcelle;statut\rP1;Actif", kCsvNoData},            // old Mac line ends: one line
+      {"num_parcelle;statut\n;;;;\n ; ", kCsvNoData},           // blank rows only
+      {"\xFF\xFEn\0u\0m\0_\0p\0;\0\n\0P\0"sv, kCsvUnreadable},  // UTF-16
       // Headers that name no field would only make empty records.
       {"Nom;Prénom;Montant\nAwa;Diallo;1500\nJean;Mabiala;2000", kCsvUnreadable},
   };

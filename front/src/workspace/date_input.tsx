@@ -36,6 +36,8 @@ export interface DateInputProps {
   required: boolean;
   invalid: boolean;
   describedBy: string;
+  /** Filled in automatically (today's date): the box is tinted like other automatic values. */
+  auto?: boolean;
   onValue(value: string): void;
   onError(error: string): void;
 }
@@ -61,7 +63,7 @@ export function DateInput(p: DateInputProps) {
       <div class="ws-date__row">
         <input
           id={p.id}
-          class="ws-input"
+          class={p.auto === true ? 'ws-input ws-input--auto' : 'ws-input'}
           type="text"
           inputMode="numeric"
           maxLength={10}

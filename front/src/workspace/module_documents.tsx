@@ -8,7 +8,7 @@ import {
 } from '../documents/model';
 import { print_module_document, save_module_document, share_module_document } from '../documents/module_actions';
 import { today_text } from '../documents/pdf_actions';
-import { BUILD_FAILED, CLOSE, CLOSE_NAME, PDF_ERROR, VIEWER_LABEL } from '../documents/texts';
+import { BUILD_FAILED, CLOSE, CLOSE_NAME, PRINT_ERROR, VIEWER_LABEL } from '../documents/texts';
 import { A4Viewer, type ViewerOperations } from '../documents/viewer';
 import { devicePrefs } from '../shell/prefs';
 
@@ -63,7 +63,7 @@ export function print_module_request(ctx: DocumentContext, request: ModuleDocReq
   try {
     return print_module_document(build_module_document(ctx, request, orientation));
   } catch (cause) {
-    return PDF_ERROR(cause instanceof Error ? cause.message : String(cause));
+    return PRINT_ERROR(cause instanceof Error ? cause.message : String(cause));
   }
 }
 

@@ -8,6 +8,7 @@ import { QuickCreateDialog } from './quick_create_dialog';
 import { CREATED_AND_SELECTED } from './form_texts';
 import { Icon } from '../shell/icon';
 import { useShell, useUnsavedChanges } from '../shell/shell_context';
+import { PHONE_BELOW_PX, useWindowWidth } from './use_window_width';
 import { MODULE_KPIS_NAME } from '../shell/texts';
 import { import_csv, export_csv } from './csv_tools';
 import { DeleteDialog } from './delete_dialog';
@@ -47,6 +48,9 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const module = shell.modules.find((m) => m.id === moduleId) ?? shell.modules[0]!;
   const { peutEcrire: canWrite, peutSupprimer: canDelete } = shell.perms;
   const currency = shell.structure.devise;
+  // The screen's phone presentation follows the window's width alone.
+  const width = useWindowWidth();
+  const narrow = width < PHONE_BELOW_PX;
   const [records, setRecords] = useState<StoredRecord[] | null>(null);
   const [references, setReferences] = useState<Record<string, StoredRecord[]>>({});
   const [quick, setQuick] = useState<QuickState | null>(null);
@@ -107,7 +111,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
     [module, records, query],
   );
   const align = useAlignment(module, listed, docs.alignment);
-  const phoneList = shell.phone && !align.mode;
+  const phoneList = narrow && !align.mode;
   const rows = useMemo(
     () => list_view(module.id, listed, { currency, canWrite, phone: phoneList }),
     [module.id, listed, currency, canWrite, phoneList],
@@ -338,7 +342,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
             <h1 id="module-title">{module.nom}</h1>
             {records !== null && <p class="page-subtitle">{rows.compte}</p>}
           </div>
-          <Tools phone={shell.phone} open={tools} canWrite={canWrite} hasListed={listed.length > 0}
+          <Tools phone={narrow} open={tools} canWrite={canWrite} hasListed={listed.length > 0}
             orientation={docs.orientations.liste} recommended={recommended_orientation('liste')}
             alignmentMode={align.mode} alignmentCount={alignment_settings_count(docs.alignment)}
             onToggle={() => setTools((t) => !t)} onExport={() => void onCsvExport()} onImport={(f) => void onCsvImport(f)}
@@ -414,19 +418,19 @@ function Workspace({ moduleId }: { moduleId: string }) {
               onReset={() => docs.storeAlignment({ densiteGlobale: 'normal', colonnes: {}, cellules: {} })} />
           )}
           {records === null ? (
-            !failed && <div class="message message--empty">{T.LOADING_RECORDS}</div>
+            !failed && <div class="ws-empty" role="status">{T.LOADING_RECORDS}</div>
           ) : records.length === 0 ? (
-            <div class="message message--empty">
+            <div class="ws-empty">
               <p>{T.EMPTY_MODULE(module.nom)}</p>
               {canWrite && <button type="button" class="button button--primary" onClick={openCreate}>{T.CREATE_FIRST}</button>}
             </div>
           ) : listed.length === 0 ? (
-            <div class="message message--empty">
+            <div class="ws-empty">
               <p>{T.NO_RESULT}</p>
               <button type="button" class="button" onClick={() => setQ({ ...query, recherche: '', filtreStatut: ALL })}>{T.CLEAR_FILTERS}</button>
             </div>
           ) : (
-            <ListBody phone={shell.phone} view={rows}
+            <ListBody phone={narrow} view={rows}
               alignment={{ prefs: docs.alignment, fields: align.fields, mode: align.mode, target: align.target, onTarget: align.onTarget }} query={query} selection={selection} canWrite={canWrite}
               onSort={(cle) => setQ(next_sort(query, cle))} onToggle={toggle} onToggleAll={toggleAll}
               onOpen={openDetail} onEdit={openEdit} onActions={setSheet} />
@@ -434,7 +438,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
         </>
       )}
       {view === 'fiche' && current !== null && (
-        <DetailView module={module} record={current} currency={currency} phone={shell.phone} canWrite={canWrite} canDelete={canDelete}
+        <DetailView module={module} record={current} currency={currency} phone={narrow} canWrite={canWrite} canDelete={canDelete}
           onEdit={() => openEdit(current.id)}
           onDelete={() => askDelete({ ids: [current.id], wording: T.WORDING_DETAIL(objet) })}
           onWhatsApp={() => setInfo(shareRecord(current)())}
@@ -443,7 +447,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
           onPrint={() => printNow(recordRequest(current))} onPreview={() => setDocRequest(recordRequest(current))} />
       )}
       {view === 'formulaire' && form !== null && (
-        <RecordForm module={module} values={form.values} editing={form.id !== null} errors={form.errors} phone={shell.phone} currency={currency} busy={busy}
+        <RecordForm module={module} values={form.values} editing={form.id !== null} errors={form.errors} phone={narrow} windowWidth={width} currency={currency} busy={busy}
           onChange={(values) => {
             setForm({ ...form, values, dirty: true });
             if (form.id === null) write_draft(draftKey, values);
@@ -470,10 +474,10 @@ function Workspace({ moduleId }: { moduleId: string }) {
           onPrint={() => { setSheet(null); const r = records?.find((x) => x.id === sheetRow.id); if (r) printNow(recordRequest(r)); }} />
       )}
       {quick !== null && form !== null && (
-        <QuickCreateDialog target={quick.target} canWrite={canWrite} phone={shell.phone} currency={currency}
+        <QuickCreateDialog target={quick.target} canWrite={canWrite} windowWidth={width} currency={currency}
           onCancel={() => setQuick(null)}
           onCreate={(values) => submit_record(quick.target.table, values, null, submitContext)}
-          onCreated={(label) => {
+          onCreated={(label, message) => {
             void (async () => {
               const table = quick.target.table;
               const fresh = await list_records(table, { training: shell.training }).catch(() => []);
@@ -482,7 +486,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
               setForm((f) => (f === null ? f : { ...f, values, dirty: true }));
               if (form.id === null) write_draft(draftKey, values);
               setQuick(null);
-              setInfo(CREATED_AND_SELECTED(quick.target.objetCentral, label));
+              setInfo(message !== undefined && message !== '' ? message : CREATED_AND_SELECTED(quick.target.objetCentral, label));
               void shell.refreshCounts();
             })();
           }} />

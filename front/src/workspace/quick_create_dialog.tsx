@@ -21,11 +21,13 @@ export interface QuickCreateResult {
 export interface QuickCreateDialogProps {
   target: ModuleDef;
   canWrite: boolean;
-  phone: boolean;
+  /** The window's width, which sets each field's share of its row. */
+  windowWidth: number;
   currency: string;
   onCancel(): void;
   onCreate(values: RecordValues): Promise<QuickCreateResult>;
-  onCreated(label: string): void;
+  /** `message`: the save's own, when it gave one. */
+  onCreated(label: string, message?: string): void;
 }
 
 function QuickControl(p: { field: FieldDef; value: RecordValues[string] | undefined; onValue(v: RecordValues[string]): void }) {
@@ -77,7 +79,7 @@ export function QuickCreateDialog(p: QuickCreateDialogProps) {
         return setError(out.message !== undefined && out.message !== '' ? out.message : QUICK_CREATE_REFUSED);
       }
       // Stays busy until the dialog closes: a second press must not create a twin.
-      p.onCreated(record_label(out.record));
+      p.onCreated(record_label(out.record), out.message);
     } catch (cause: unknown) {
       console.error(cause);
       setBusy(false);
@@ -119,7 +121,7 @@ export function QuickCreateDialog(p: QuickCreateDialogProps) {
         >
           <div class="ws-form__grid">
             {fields.map((f) => {
-              const width = field_width(fieldLayout(layout, f.cle, true), p.phone);
+              const width = field_width(fieldLayout(layout, f.cle, true), p.windowWidth, layout.dimensions);
               return (
                 <div key={f.cle} class="ws-field" style={{ flexBasis: width, maxWidth: width }}>
                   <label for={`rapide-${f.cle}`}>

@@ -8,7 +8,7 @@ import { QUICK_CREATE_TIP, TRAIN_ON_FORM } from './form_texts';
 import { Icon } from '../shell/icon';
 import { NUMERIC_TYPES, NumberBox } from './number_box';
 import { number_error } from './number_entry';
-import { fieldLayout, form_layout, record_labels, type FieldLayout } from './rules';
+import { fieldLayout, form_layout, record_labels, type FieldLayout, type FormLayout } from './rules';
 import { CANCEL, FORM_HEADING_EDIT, FORM_HEADING_NEW, SELECT_EMPTY, SUBMIT_EDIT, SUBMIT_NEW } from './texts';
 
 const PHONE_KEY = /telephone|tel|whatsapp/i;
@@ -19,6 +19,8 @@ export interface RecordFormProps {
   editing: boolean;
   errors: Record<string, string>;
   phone: boolean;
+  /** The window's width, which sets each field's share of its row. */
+  windowWidth: number;
   currency: string;
   busy: boolean;
   onChange(values: RecordValues): void;
@@ -49,10 +51,21 @@ export function referenced_module(field: FieldDef, modules: readonly ModuleDef[]
   }
 }
 
-/** The share of the row a field takes: its phone width or its percentage. */
-export function field_width(place: Pick<FieldLayout, 'pourcentage' | 'largeurTelephone'>, phone: boolean): string {
-  if (!phone) return `${place.pourcentage}%`;
-  return place.largeurTelephone === 'half' ? '50%' : place.largeurTelephone === 'third' ? '33.333%' : '100%';
+/**
+ * The share of the row a field takes in a window `windowWidth` px wide: its
+ * percentage on wide windows, the whole row on middle ones, its phone width
+ * (a third only where a third is still readable) on narrow ones.
+ */
+export function field_width(
+  place: Pick<FieldLayout, 'pourcentage' | 'largeurTelephone'>,
+  windowWidth: number,
+  dims: Pick<FormLayout['dimensions'], 'telephoneSousPx' | 'rangeesDesPx' | 'tiersDesPx'>,
+): string {
+  if (windowWidth >= dims.rangeesDesPx) return `${place.pourcentage}%`;
+  if (windowWidth >= dims.telephoneSousPx) return '100%';
+  if (place.largeurTelephone === 'half') return '50%';
+  if (place.largeurTelephone === 'third' && windowWidth >= dims.tiersDesPx) return '33.333%';
+  return '100%';
 }
 
 export function form_errors(module: ModuleDef, values: RecordValues): Record<string, string> {
@@ -82,6 +95,7 @@ function Control(p: { field: FieldDef; form: RecordFormProps; shown: RecordValue
         required={field.obligatoire === true}
         invalid={invalid}
         describedBy={p.described}
+        auto={field.auto !== undefined}
         onValue={(v) => set(v)}
         onError={(e) => {
           const next = { ...form.errors };
@@ -222,7 +236,7 @@ export function RecordForm(p: RecordFormProps) {
         {fields.map((f) => {
           const label = labels[f.cle];
           const place = fieldLayout(layout, f.cle);
-          const width = field_width(place, p.phone);
+          const width = field_width(place, p.windowWidth, layout.dimensions);
           const hintId = `aide-${f.cle}`;
           const errId = `erreur-${f.cle}`;
           return (
