@@ -126,12 +126,6 @@ std::optional<std::string> check_invitation(const Invitation& invitation,
   return std::nullopt;
 }
 
-std::vector<Json> with_invitation(std::vector<Json> list, Json invitation) {
-  list.insert(list.begin(), std::move(invitation));
-  if (list.size() > kInvitationListLimit) list.resize(kInvitationListLimit);
-  return list;
-}
-
 std::string build_invitation_message(std::string_view app_name, const Invitation& invitation,
                                      std::string_view wifi_name, std::string_view owner_name,
                                      int local_offset_minutes) {

@@ -79,12 +79,11 @@ TEST(Invitation, UnreadableExpiryNeverLetsThrough) {
 }
 
 TEST(InvitationList, NewestFirstAndThirtyAtMost) {
-  std::vector<Json> list;
-  for (int i = 1; i <= 31; ++i)
-    list = with_invitation(std::move(list), Json{{"code", std::to_string(i)}});
-  ASSERT_EQ(list.size(), 30U);
-  EXPECT_EQ(list.front()["code"], "31");
-  EXPECT_EQ(list.back()["code"], "2");  // the first one is gone
+  std::vector<std::string> codes;
+  for (int i = 1; i <= 31; ++i) codes = with_invitation(std::move(codes), std::to_string(i));
+  ASSERT_EQ(codes.size(), 30U);
+  EXPECT_EQ(codes.front(), "31");
+  EXPECT_EQ(codes.back(), "2");  // the first one is gone
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

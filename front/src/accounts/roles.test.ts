@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { loadCore } from '../core';
-import { permissions_for, role_label } from './roles';
+import { permissions_for_role, role_label } from './roles';
 
 beforeAll(() => loadCore());
 
@@ -16,7 +16,7 @@ describe('permissions by role', () => {
     ['__proto__', false, false, false, false, false, 'Lecteur'],
     ['Proprietaire', false, false, false, false, false, 'Lecteur'],
   ] as const)('%s', (role, ecrire, supprimer, equipe, parametres, audit, label) => {
-    expect(permissions_for(role)).toEqual({
+    expect(permissions_for_role(role)).toEqual({
       peutEcrire: ecrire,
       peutSupprimer: supprimer,
       peutGererEquipe: equipe,
@@ -27,12 +27,12 @@ describe('permissions by role', () => {
   });
 
   it('grants nothing before anybody signs in', () => {
-    expect(permissions_for(undefined)).toEqual(permissions_for('lecteur'));
+    expect(permissions_for_role(undefined)).toEqual(permissions_for_role('lecteur'));
   });
 
   it('hands out copies, so a caller cannot widen a role for everybody', () => {
-    const granted = permissions_for('lecteur');
+    const granted = permissions_for_role('lecteur');
     granted.peutEcrire = true;
-    expect(permissions_for('lecteur').peutEcrire).toBe(false);
+    expect(permissions_for_role('lecteur').peutEcrire).toBe(false);
   });
 });

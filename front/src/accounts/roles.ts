@@ -21,7 +21,7 @@ const NONE: Permissions = {
 };
 
 /** Nobody signed in (before start-up ends) has no permission; the core is not needed for that. */
-export function permissions_for(role: string | undefined): Permissions {
+export function permissions_for_role(role: string | undefined): Permissions {
   if (role === undefined) return { ...NONE };
   return callCore('permissions_for_role', [role]) as unknown as Permissions;
 }

@@ -5,7 +5,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } fr
 import { list_accounts, type Account, type Structure } from '../accounts/account_store';
 import type { ExpiryCause } from '../accounts/inactivity';
 import { LockScreen } from '../accounts/lock_screen';
-import { permissions_for, role_label } from '../accounts/roles';
+import { permissions_for_role, role_label } from '../accounts/roles';
 import { SESSION_UID_KEY } from '../accounts/session';
 import { SetupScreen } from '../accounts/setup_screen';
 import { LOCK_BACKGROUND, LOCK_INACTIVITY, LOCK_MANUAL } from '../accounts/texts';
@@ -74,7 +74,7 @@ export function App() {
   const [dataVersion, setDataVersion] = useState(0);
 
   const accountId = account?.id;
-  const perms = useMemo(() => permissions_for(account?.role), [account?.role]);
+  const perms = useMemo(() => permissions_for_role(account?.role), [account?.role]);
   const access = useMemo(() => ({ secondary: false, perms }), [perms]);
 
   // Start-up, once.

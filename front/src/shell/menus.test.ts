@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { permissions_for } from '../accounts/roles';
+import { permissions_for_role } from '../accounts/roles';
 import { loadCore, type ModuleDef } from '../core';
 import { modules_drawer_sections, plus_drawer_sections, sidebar_entries, type MenuContext } from './menus';
 
@@ -13,7 +13,7 @@ const modules = [1, 2, 3, 4, 5].map(
 function ctx(role: string, change: Partial<MenuContext> = {}): MenuContext {
   return {
     modules,
-    access: { secondary: false, perms: permissions_for(role) },
+    access: { secondary: false, perms: permissions_for_role(role) },
     screen: 'accueil',
     moduleId: 'module1',
     theme: 'clair',
@@ -65,7 +65,7 @@ describe('menus', () => {
   });
 
   it('never offers the team, audit or settings screens on a secondary device', () => {
-    const phone = ctx('proprietaire', { access: { secondary: true, perms: permissions_for('proprietaire') } });
+    const phone = ctx('proprietaire', { access: { secondary: true, perms: permissions_for_role('proprietaire') } });
     const all = [
       ...sidebar_entries(phone, false),
       ...modules_drawer_sections(phone).flatMap((s) => s.entries),

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { permissions_for } from '../accounts/roles';
+import { permissions_for_role } from '../accounts/roles';
 import { loadCore } from '../core';
 import {
   back,
@@ -19,10 +19,10 @@ import type { Access } from './screens';
 // The permission table lives in the rules core.
 await loadCore();
 
-const owner: Access = { secondary: false, perms: permissions_for('proprietaire') };
-const operator: Access = { secondary: false, perms: permissions_for('operateur') };
-const manager: Access = { secondary: false, perms: permissions_for('gestionnaire') };
-const ownerOnPhone: Access = { secondary: true, perms: permissions_for('proprietaire') };
+const owner: Access = { secondary: false, perms: permissions_for_role('proprietaire') };
+const operator: Access = { secondary: false, perms: permissions_for_role('operateur') };
+const manager: Access = { secondary: false, perms: permissions_for_role('gestionnaire') };
+const ownerOnPhone: Access = { secondary: true, perms: permissions_for_role('proprietaire') };
 
 function where(state: NavState): string {
   return state.screen === 'module' ? state.moduleId : state.screen;

@@ -7,9 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-#include "solvane/api.hpp"
 
 namespace solvane::accounts {
 
@@ -52,8 +51,13 @@ std::optional<std::string> check_invitation(const Invitation& invitation,
                                             std::string_view typed_code, std::int64_t now_ms);
 
 // The invitation at the front, the list cut to its limit. Members are kept as
-// stored, fields this version does not know included.
-std::vector<Json> with_invitation(std::vector<Json> list, Json invitation);
+// stored (the API passes JSON values, fields this version does not know included).
+template <class T>
+std::vector<T> with_invitation(std::vector<T> list, T invitation) {
+  list.insert(list.begin(), std::move(invitation));
+  if (list.size() > kInvitationListLimit) list.resize(kInvitationListLimit);
+  return list;
+}
 
 // `local_offset_minutes` turns the expiry into the device's local time.
 std::string build_invitation_message(std::string_view app_name, const Invitation& invitation,
