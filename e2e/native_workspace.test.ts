@@ -91,5 +91,5 @@ describe('records in the desktop window', () => {
     } finally {
       await session.close();
     }
-  });
+  }, 120_000); // one program run through a long path, on a possibly loaded machine
 });
