@@ -14,6 +14,7 @@ import type { StaticServer } from './support/server';
 
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
 const TRAVAUX = 'Salubrité, Travaux Citoyens & Cadre de Vie';
+const MORE = 'Autres options PDF';
 
 let server: StaticServer;
 let browser: Browser;
@@ -83,8 +84,13 @@ describe('module documents', () => {
       expect(blank.file).toMatch(/^fiche-vierge-module2-landscape-\d+\.pdf$/);
       expect(blank.text).toContain('Repère');
       expect(blank.text).toContain('Réf. app');
-      // Back closes the viewer and keeps the module's list.
+      // Back closes the open "⋯" menu alone, then the viewer, and keeps the module's list.
       await page.locator('.a4-sheet').first().click();
+      await viewer.dialog().getByRole('button', { name: MORE }).click();
+      await viewer.dialog().getByRole('menu').waitFor();
+      await page.goBack();
+      await viewer.dialog().getByRole('menu').waitFor({ state: 'detached' });
+      await expect(viewer.dialog().isVisible()).resolves.toBe(true);
       await page.goBack();
       await viewer.dialog().waitFor({ state: 'detached' });
       await ModulePage.waitFor(page, TRAVAUX);

@@ -5,6 +5,7 @@ import { useShell } from '../shell/shell_context';
 import type { A4Document, Orientation } from './model';
 import { print_a4, save_pdf } from './pdf_actions';
 import * as T from './texts';
+import { close_open_viewer_menu } from './viewer_back';
 import { A4Viewer, type ViewerOperations } from './viewer';
 
 export interface ShellDocumentRequest {
@@ -49,7 +50,7 @@ export function ShellDocumentViewer({ request, onClose }: { request: ShellDocume
   // The shell's Back closes the viewer before it leaves the screen.
   const { setScreenBack } = useShell();
   useLayoutEffect(() => {
-    setScreenBack(() => (onClose(), true));
+    setScreenBack(() => close_open_viewer_menu() || (onClose(), true));
     return () => setScreenBack(null);
   }, [onClose, setScreenBack]);
   const built = useMemo(() => {

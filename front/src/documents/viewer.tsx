@@ -5,6 +5,7 @@ import { type A4Document, document_frame, type Orientation, preview_pages } from
 import { today_text } from './pdf_actions';
 import { Sheet } from './sheet';
 import * as T from './texts';
+import { register_open_viewer_menu } from './viewer_back';
 import { clamp_zoom, fit_page, fit_width, ZOOM_SETTLE, ZOOM_STEP } from './zoom';
 import { ViewerActions } from './viewer_actions';
 
@@ -67,6 +68,9 @@ export function A4Viewer({ doc, onOrientation, operations, onClose }: ViewerProp
     observer?.observe(node);
     return () => observer?.disconnect();
   }, [fit, w, h, full, pageIndex]);
+
+  // Back closes the open menu before the viewer.
+  useLayoutEffect(() => (menu ? register_open_viewer_menu(() => setMenu(false)) : undefined), [menu]);
 
   // Listening from the commit that shows the viewer: an early Escape is not missed.
   useLayoutEffect(() => {

@@ -4,6 +4,7 @@ import { initial_values, type ModuleDef, type RecordValues } from '../core';
 import { delete_records, list_records, type StoredRecord } from '../store/records';
 import { submit_record, type SubmitContext } from './submit_record';
 import { close_open_calendar } from './calendar_back';
+import { close_open_viewer_menu } from '../documents/viewer_back';
 import { QuickCreateDialog } from './quick_create_dialog';
 import { CREATED_AND_SELECTED } from './form_texts';
 import { Icon } from '../shell/icon';
@@ -242,7 +243,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
       if (tools) return setTools(false), true;
       if (pending !== null) return setPending(null), true;
       if (quick !== null) return setQuick(null), true;
-      if (docRequest !== null) return setDocRequest(null), true;
+      if (docRequest !== null) return close_open_viewer_menu() || (setDocRequest(null), true);
       if (view === 'formulaire') return leaveForm(false), true;
       if (view === 'fiche') return toList(), true;
       return false;
