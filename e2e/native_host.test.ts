@@ -10,18 +10,28 @@ import { NATIVE_BINARY, NativeHarness, type NativeSession } from './support/nati
 const harness = new NativeHarness();
 let loopback: Server;
 let loopbackPort = 0;
+// Another loopback address, which the policy does not name: as an outside host would be.
+let outside: Server;
+let outsidePort = 0;
+
+async function listen(server: Server, host: string): Promise<number> {
+  await new Promise<void>((done) => server.listen(0, host, done));
+  const address = server.address();
+  return typeof address === 'object' && address ? address.port : 0;
+}
 
 beforeAll(async () => {
   await harness.start();
   loopback = createServer((_, res) => res.end('ok'));
-  await new Promise<void>((done) => loopback.listen(0, '127.0.0.1', done));
-  const address = loopback.address();
-  loopbackPort = typeof address === 'object' && address ? address.port : 0;
+  loopbackPort = await listen(loopback, '127.0.0.1');
+  outside = createServer((_, res) => res.end('ok'));
+  outsidePort = await listen(outside, '127.0.0.2');
 });
 
 afterAll(async () => {
   await harness.stop();
   await new Promise((done) => loopback.close(done));
+  await new Promise((done) => outside.close(done));
 });
 
 // Whether a request from the page is let through by the security policy
@@ -68,7 +78,9 @@ describe('native window', () => {
       expect(refusal).toContain('WhatsApp');
 
       expect(await reaches(session, `http://127.0.0.1:${loopbackPort}/`)).toBe(true);
-      expect(await reaches(session, 'https://exemple.org/')).toBe(false);
+      // The other address answers this test; only the policy can stop the page.
+      expect((await fetch(`http://127.0.0.2:${outsidePort}/`)).ok).toBe(true);
+      expect(await reaches(session, `http://127.0.0.2:${outsidePort}/`)).toBe(false);
     } finally {
       await session.close();
     }
@@ -77,12 +89,12 @@ describe('native window', () => {
   it('cannot be made smaller than 360 × 560', async () => {
     const session = await harness.launch();
     try {
+      const size = () => session.execute<{ w: number; h: number }>('return { w: window.innerWidth, h: window.innerHeight }');
+      // A resize that is allowed takes effect, so the refused one is really refused.
+      await session.setWindowSize(700, 650);
+      await expect.poll(size).toEqual({ w: 700, h: 650 });
       await session.setWindowSize(200, 200);
-      const size = await session.execute<{ w: number; h: number }>(
-        'return { w: window.innerWidth, h: window.innerHeight }',
-      );
-      expect(size.w).toBeGreaterThanOrEqual(360);
-      expect(size.h).toBeGreaterThanOrEqual(560);
+      await expect.poll(size).toEqual({ w: 360, h: 560 });
     } finally {
       await session.close();
     }
