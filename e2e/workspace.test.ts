@@ -60,7 +60,7 @@ describe.sequential('module workspace', () => {
     await ws.field('Date').blur();
     await ws.submit().click();
     await expect(ws.fieldError('encaiss').textContent()).resolves.toBe('Le champ « Somme encaissée/payée » ne peut pas être négatif.');
-    await expect(ws.fieldError('Date').textContent()).resolves.toMatch(/.+/);
+    await expect(ws.fieldError('Date').textContent()).resolves.toBe("La date 31/02/2026 n'existe pas dans le calendrier.");
     await expect(ws.info().count()).resolves.toBe(0);
   });
 
@@ -105,11 +105,12 @@ describe.sequential('module workspace', () => {
   });
 
   it('follows the status filter in the count line and the key figures', async () => {
-    const before = await new ModulePage(page).figures();
+    // Famille Ménage: 5 000 called, 2 000 paid, partial; Boutique Kimpa: 3 000 paid in full.
+    const values = async () => (await new ModulePage(page).figures()).map((f) => f.valeur.replace(/\s/g, ' '));
+    await expect(values()).resolves.toEqual(['5 000 FCFA', '3 000 FCFA', '1', '2']);
     await ws.statusFilter().selectOption('Versement partiel');
     await expect(ws.countLine()).resolves.toBe('1 élément');
-    const after = await new ModulePage(page).figures();
-    expect(after).not.toEqual(before);
+    await expect(values()).resolves.toEqual(['2 000 FCFA', '3 000 FCFA', '0', '1']);
     await ws.statusFilter().selectOption('TOUS');
     await expect(ws.countLine()).resolves.toBe('2 éléments');
   });

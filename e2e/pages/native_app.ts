@@ -78,7 +78,16 @@ export class NativeApp {
 
   /** Presses "CSV" and answers the path the host wrote, as the message names it. */
   async exportCsv(lines: number): Promise<string> {
-    await this.press('CSV');
+    // The list settles after a view change (messages come and go): click once the button stays put.
+    const button = await this.session.waitForXPath(`//button[normalize-space()='CSV']`);
+    const where = () => this.session.execute<string>('const r = arguments[0].getBoundingClientRect(); return `${r.x},${r.y}`', { [ELEMENT]: button });
+    for (let previous = ''; ; ) {
+      await new Promise((r) => setTimeout(r, 150));
+      const now = await where();
+      if (now === previous) break;
+      previous = now;
+    }
+    await this.click(button);
     const message = await this.textOf(
       `//*[contains(@class, 'ws-info')]//span[starts-with(normalize-space(), ${literal(`${lines} ligne(s) CSV exportée(s). Fichier enregistré dans : `)})]`,
     );

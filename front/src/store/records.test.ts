@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installUuidForTests } from './clock';
 import { StoreError } from './errors';
+import { GENESIS_HASH, verify_journal } from './journal';
 import { count_module_records, delete_records, list_records, save_record } from './records';
 import { dump_store, fresh_store, journal_rows, raw_db, restore_seams, type TestClock } from './testing';
 import { merge_tombstones, read_tombstones, TOMBSTONE_LIMIT, type Tombstone } from './tombstones';
@@ -136,6 +137,25 @@ describe('delete_records', () => {
     expect(list).toHaveLength(TOMBSTONE_LIMIT);
     expect(list.map((t) => t.id).slice(0, 2)).toEqual(['t1', 't2']);
     expect(list.at(-1)?.id).toBe('new');
+  });
+});
+
+describe('writes started together', () => {
+  it('keep one linear, intact journal chain, with the clock standing still', async () => {
+    await Promise.all([save_record(TABLE, { id: 'a' }, 'awa'), save_record(OTHER, { id: 'b' }, 'ben')]);
+    await Promise.all([
+      save_record(TABLE, { id: 'a', chef_menage: 'Awa' }, 'awa'),
+      delete_records(OTHER, ['b'], 'ben'),
+      save_record(OTHER, { id: 'c' }, 'awa'),
+      delete_records(TABLE, ['absent'], 'ben'),
+    ]);
+    const rows = await journal_rows();
+    expect(rows).toHaveLength(6);
+    rows.forEach((entry, i) => {
+      expect(entry.hash_precedent).toBe(i === 0 ? GENESIS_HASH : rows[i - 1]!.hash_courant);
+      if (i > 0) expect(Date.parse(entry.horodatage)).toBeGreaterThan(Date.parse(rows[i - 1]!.horodatage));
+    });
+    expect(await verify_journal()).toEqual({ intact: true, total: 6 });
   });
 });
 

@@ -1,7 +1,7 @@
 // Importing a file row by row: refused rows are not counted, a store failure
 // stops the import, and a long file reports how far it has gone.
 import { beforeAll, describe, expect, it } from 'vitest';
-import { loadCore } from '../core';
+import { loadCore, type RecordValues } from '../core';
 import { import_csv } from './csv_tools';
 import { CSV_UNREADABLE } from './texts';
 
@@ -28,6 +28,16 @@ describe('CSV import, row by row', () => {
     expect(message).toBe(
       '1 ligne(s) importée(s) depuis le fichier CSV. 1 ligne(s) écartée(s) : ligne 3, « Montant appelé / prévu » n\'accepte pas de décimales (10 000,50).',
     );
+  });
+
+  it('hands the save path new records: numbers as numbers, not examples, without identifiers', async () => {
+    const file = new File(['id;op_uuid;Ménage, parcelle ou tiers;Montant appelé / prévu\nx1;op1;Famille Loemba;1.500\n'], 'caisse.csv');
+    const handed: RecordValues[] = [];
+    await import_csv('module5', file, '13/12/2026', async (v) => handed.push(v) > 0);
+    expect(handed).toHaveLength(1);
+    expect(handed[0]).toMatchObject({ est_exemple: false, parcelle_ou_tiers: 'Famille Loemba', montant_attendu: 1500 });
+    expect(handed[0]).not.toHaveProperty('id');
+    expect(handed[0]).not.toHaveProperty('op_uuid');
   });
 
   it('stops at a store failure', async () => {
