@@ -28,4 +28,14 @@ describe('print page', () => {
     expect(html).not.toContain('<img src=x');
     expect(html).toContain('&lt;script&gt;');
   });
+
+  it('places cells vertically as the preview does: middle unless a setting says otherwise', () => {
+    const record = { ...module_by_id('module2').exemples[0], id: 'x' };
+    const request = { titre: 'État', enregistrements: [record], type: 'liste' as const, orientation: 'portrait' as const };
+    const doc = module_document('module2', {}, 'FCFA', null, request, TODAY);
+    const placed = { ...doc, alignementsCellules: [[{ h: 'right' as const, v: 'bottom' as const }]] };
+    const html = print_page_html(placed, document_frame(placed, TODAY));
+    expect(html).toContain('<td style="text-align:right;vertical-align:bottom;');
+    expect(html).toMatch(/<th style="text-align:\w+;vertical-align:middle;/);
+  });
 });

@@ -1,6 +1,6 @@
 // The self-contained print page: every data text escaped, printed from an invisible frame.
 import { with_full_stop } from './words';
-import type { A4Document, DocumentFrame, HAlign, Orientation } from './model';
+import type { A4Document, DocumentFrame, HAlign, Orientation, VAlign } from './model';
 import { SHORT_LABEL } from './pdf_style';
 import { PRINT_SENT, PRINT_WINDOW } from './texts';
 
@@ -57,8 +57,9 @@ function lines(items: readonly string[]): string {
   return items.map((l) => `<div>${escape_html(l)}</div>`).join('');
 }
 
-function cell(tag: 'th' | 'td', text: string, h: HAlign | undefined, pad: string | undefined): string {
-  const style = `text-align:${h ?? 'left'};padding:${PADDING[pad ?? 'normal'] ?? PADDING.normal}`;
+// As on the preview sheet: a cell sits in the middle of its row unless told otherwise.
+function cell(tag: 'th' | 'td', text: string, h: HAlign | undefined, pad: string | undefined, v: VAlign | undefined = undefined): string {
+  const style = `text-align:${h ?? 'left'};vertical-align:${v ?? 'middle'};padding:${PADDING[pad ?? 'normal'] ?? PADDING.normal}`;
   return `<${tag} style="${style}">${escape_html(text)}</${tag}>`;
 }
 
@@ -66,13 +67,16 @@ function table(doc: A4Document): string {
   const n = doc.entetes.length;
   const col = (i: number) => doc.alignements?.[i];
   const head = doc.entetes
-    .map((t, i) => cell('th', t, doc.alignementsEntetes?.[i]?.h ?? col(i), doc.alignementsEntetes?.[i]?.pad ?? doc.densiteTableau))
+    .map((t, i) => {
+      const s = doc.alignementsEntetes?.[i];
+      return cell('th', t, s?.h ?? col(i), s?.pad ?? doc.densiteTableau, s?.v);
+    })
     .join('');
   const body = doc.lignes
     .map((row, r) => {
       const cells = Array.from({ length: n }, (_, i) => {
         const s = doc.alignementsCellules?.[r]?.[i];
-        return cell('td', row[i] ?? '', s?.h ?? col(i), s?.pad ?? doc.densiteTableau);
+        return cell('td', row[i] ?? '', s?.h ?? col(i), s?.pad ?? doc.densiteTableau, s?.v);
       });
       return `<tr>${cells.join('')}</tr>`;
     })

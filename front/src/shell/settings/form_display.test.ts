@@ -37,6 +37,9 @@ describe('read_form_display', () => {
     expect(read_form_display('u1', { phone: false, prefs }).hauteurChampPx).toBe(42);
     expect(read_form_display('u2', { phone: false, prefs }).hauteurChampPx).toBe(50);
     expect(read_form_display(undefined, { phone: false, prefs }).hauteurChampPx).toBe(50);
+    // An unreadable account key gives the presentation's defaults, not the device's values.
+    prefs.setItem(`${DESKTOP}-u1`, '{abîmé');
+    expect(read_form_display('u1', { phone: false, prefs })).toEqual({ hauteurChampPx: 44, espacementLibellePx: 8 });
   });
 
   it('writes the compacted phone values back under both keys', () => {

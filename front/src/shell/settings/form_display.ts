@@ -53,8 +53,9 @@ export function read_form_display(accountId: string | undefined, env: DisplayEnv
 function readStored(accountId: string | undefined, env: DisplayEnv, prefs: KeyValueStore): FormDisplay {
   const defaults = form_display_defaults(env.phone);
   const [general, personal] = keysFor(env.phone, accountId);
-  const stored =
-    (personal !== undefined ? readJson(prefs, personal) : null) ?? readJson(prefs, general as string);
+  // The general key stands in only for an absent per-account one: an unreadable one gives the defaults.
+  const key = personal !== undefined && prefs.getItem(personal) !== null ? personal : (general as string);
+  const stored = readJson(prefs, key);
   if (!isRecord(stored)) return defaults;
   const values: FormDisplay = {
     hauteurChampPx: readNumber(stored.hauteurChampPx, defaults.hauteurChampPx, HEIGHT_RANGE),
