@@ -40,7 +40,7 @@ import { apply_form_display, read_form_display } from './settings/form_display';
 import { default_structure } from './settings/structure';
 import { ShellContext, type ShellApi } from './shell_context';
 import { start_application } from './startup';
-import { LOADING } from './texts';
+import { LOADING, RETRY } from './texts';
 import { apply_theme, other_theme, read_theme, save_theme, type Theme } from './theme';
 import { useHistoryBack } from './use_back_guard';
 import { clear_conflicts, conflict_queue } from '../exchange/conflict_queue';
@@ -77,7 +77,8 @@ export function App() {
   const perms = useMemo(() => permissions_for_role(account?.role), [account?.role]);
   const access = useMemo(() => ({ secondary: false, perms }), [perms]);
 
-  // Start-up, once.
+  // Start-up, once, and again after "Réessayer" (another window closed, space freed).
+  const [attempt, setAttempt] = useState(0);
   useEffect(() => {
     void start_application({
       loadModules,
@@ -102,7 +103,7 @@ export function App() {
       setPhase({ etat: 'pret' });
       void team.load_status();
     });
-  }, []);
+  }, [attempt]);
 
   // The account's own theme when the account changes; the device-wide choice still wins.
   useEffect(() => {
@@ -249,9 +250,21 @@ export function App() {
               {LOADING}
             </p>
           ) : (
-            <p class="message message--error app-error" role="alert">
-              {phase.message}
-            </p>
+            <div class="app-error">
+              <p class="message message--error" role="alert">
+                {phase.message}
+              </p>
+              <button
+                type="button"
+                class="button button--primary"
+                onClick={() => {
+                  setPhase({ etat: 'chargement' });
+                  setAttempt((n) => n + 1);
+                }}
+              >
+                {RETRY}
+              </button>
+            </div>
           )}
         </main>
       </>

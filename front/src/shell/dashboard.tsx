@@ -4,6 +4,7 @@ import { useState } from 'preact/hooks';
 import { ShellDocumentViewer, type ShellDocumentRequest } from '../documents/shell_document';
 import { synthesis_request } from '../documents/shell_reports';
 import { SYNTHESIS_BUTTON, BUILD_FAILED } from '../documents/texts';
+import { StoreError } from '../store/errors';
 import { load_examples } from '../store/examples';
 import { count_text, total_of } from './counts';
 import { Icon } from './icon';
@@ -58,7 +59,7 @@ function ExamplesButton() {
       await refreshCounts();
     } catch (cause) {
       console.error(cause);
-      setError(EXAMPLES_FAILED);
+      setError(cause instanceof StoreError ? cause.message : EXAMPLES_FAILED);
     } finally {
       setBusy(false);
     }

@@ -3,6 +3,7 @@
 export const APP_NAME = 'VELDOR Solvane Pro';
 export const APP_VERSION = '2.1.0';
 export const LOADING = `Chargement de ${APP_NAME}...`;
+export const RETRY = 'Réessayer';
 export const UNEXPECTED = 'Une erreur inattendue a empêché le démarrage.';
 
 // Header

@@ -1,6 +1,7 @@
 // The settings screen: the identity of the organisation and the display of
 // forms, each reachable by its tab; the message line reports the last action.
 import { useState } from 'preact/hooks';
+import { StoreError } from '../../store/errors';
 import { clear_examples, load_examples } from '../../store/examples';
 import { devicePrefs } from '../prefs';
 import { useShell } from '../shell_context';
@@ -51,7 +52,8 @@ export function SettingsScreen() {
       setMessage({ text: await work(), error: false });
     } catch (cause) {
       console.error(cause);
-      setMessage({ text: failure, error: true });
+      // A store failure says what it is (storage full, newer version…); anything else the action's own text.
+      setMessage({ text: cause instanceof StoreError ? cause.message : failure, error: true });
     } finally {
       setBusy(false);
     }
