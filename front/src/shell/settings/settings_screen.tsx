@@ -12,21 +12,37 @@ import { IdentitySection } from './identity_section';
 import { save_structure } from './save_structure';
 import { overlay_structure } from './structure';
 import { BackupButtons } from '../../exchange/backup_buttons';
+import type { Structure } from '../../accounts/account_store';
+import { choose_orientation, read_orientation_memory, type Orientation } from '../../documents/model';
+import { ORIENTATION_NAME } from '../../documents/texts';
+import { ORIENTATION_PREF } from '../../workspace/module_documents';
+import { read_image } from './image_import';
+import { OrientationSection, type RememberedType } from './orientation_section';
+import { VisualsSection, type VisualFlag, type VisualKey } from './visuals_section';
 import {
   EXAMPLES_CLEARED,
   EXAMPLES_CREATED,
   EXAMPLES_FAILED,
   SAVE_FAILED,
   SHOW_ALL,
+  HANDWRITING_BACK,
+  IMAGE_UNREADABLE,
+  ORIENTATION_RESET_DONE,
+  ORIENTATION_ROWS,
   TAB_DISPLAY,
   TAB_IDENTITY,
+  TAB_ORIENTATION,
+  TAB_VISUALS,
+  VISUAL_IMPORTED,
   TABS_NAME,
 } from './texts';
 
-type Tab = 'identite' | 'affichage';
+type Tab = 'identite' | 'visuels' | 'orientation' | 'affichage';
 
 const TABS: ReadonlyArray<[Tab, string]> = [
   ['identite', TAB_IDENTITY],
+  ['visuels', TAB_VISUALS],
+  ['orientation', TAB_ORIENTATION],
   ['affichage', TAB_DISPLAY],
 ];
 
@@ -57,6 +73,39 @@ export function SettingsScreen() {
     } finally {
       setBusy(false);
     }
+  };
+
+  // A visual change is saved at once, and only then used: a failed save changes nothing.
+  const saveVisual = (patch: Partial<Structure>, message?: string) =>
+    run(async () => {
+      const profile = { ...shell.structure, ...patch };
+      const said = await save_structure(profile, shell.account.identifiant, message);
+      shell.setStructure(profile);
+      void shell.team.changed();
+      return said;
+    }, SAVE_FAILED);
+  const importVisual = async (image: VisualKey, flag: VisualFlag, file: File) => {
+    let url: string;
+    try {
+      url = await read_image(file);
+    } catch (cause) {
+      console.error(cause);
+      return setMessage({ text: IMAGE_UNREADABLE, error: true });
+    }
+    await saveVisual({ [image]: url, [flag]: true }, VISUAL_IMPORTED);
+  };
+
+  const [orientations, setOrientations] = useState(() => read_orientation_memory(devicePrefs.getItem(ORIENTATION_PREF)));
+  const chooseOrientation = (type: RememberedType, orientation: Orientation) => {
+    const memory = choose_orientation(devicePrefs.getItem(ORIENTATION_PREF), type, orientation);
+    devicePrefs.setItem(ORIENTATION_PREF, JSON.stringify(memory));
+    setOrientations(memory);
+    setMessage({ text: `${ORIENTATION_ROWS[type].saved}${ORIENTATION_NAME[orientation]}.`, error: false });
+  };
+  const resetOrientations = () => {
+    devicePrefs.removeItem(ORIENTATION_PREF);
+    setOrientations(read_orientation_memory(null));
+    setMessage({ text: ORIENTATION_RESET_DONE, error: false });
   };
 
   const saveIdentity = () =>
@@ -116,6 +165,18 @@ export function SettingsScreen() {
           onChange={shell.setStructure}
           onSave={() => void saveIdentity()}
         />
+      )}
+      {shown('visuels') && (
+        <VisualsSection
+          profile={shell.structure}
+          busy={busy}
+          onImport={(image, flag, file) => void importVisual(image, flag, file)}
+          onFlag={(flag, on) => void saveVisual({ [flag]: on })}
+          onHandwriting={() => void saveVisual({ apposerSignature: false, apposerCachet: false }, HANDWRITING_BACK)}
+        />
+      )}
+      {shown('orientation') && (
+        <OrientationSection memory={orientations} phone={shell.phone} onChoose={chooseOrientation} onReset={resetOrientations} />
       )}
       {shown('affichage') && (
         <DisplaySection
