@@ -52,6 +52,12 @@ describe('PDF documents', () => {
       const viewer = await ViewerPage.waitFor(page, /Rapport de synthèse — /);
       await expect(viewer.pageLabel().textContent()).resolves.toBe('Page 1 sur 1');
 
+      // A report with a table opens in the orientation remembered for lists (landscape at first).
+      const wide = await savedPdfText(viewer, 'synthese-paysage');
+      expect(wide.file).toBe('Synthese-slv-landscape.pdf');
+      expect(wide.text).toContain('A4 Paysage · Page 1 sur 1');
+
+      await viewer.orientation('Portrait');
       const synthesis = await savedPdfText(viewer, 'synthese-portrait');
       expect(synthesis.file).toBe('Synthese-slv-portrait.pdf');
       expect(synthesis.text).toContain(`RAPPORT DE SYNTHÈSE — ${ORGANISATION.toUpperCase()}`);
@@ -60,21 +66,27 @@ describe('PDF documents', () => {
       expect(synthesis.text).toContain('15 dossier(s)');
       expect(synthesis.text).toContain('A4 Portrait · Page 1 sur 1');
       expect(synthesis.text).toContain('Signature et cachet');
-
-      await viewer.orientation('Paysage');
-      const wide = await savedPdfText(viewer, 'synthese-paysage');
-      expect(wide.file).toBe('Synthese-slv-landscape.pdf');
-      expect(wide.text).toContain('A4 Paysage · Page 1 sur 1');
       // Back closes the viewer and stays on the dashboard.
       await page.locator('.a4-sheet').first().click();
       await page.goBack();
       await viewer.dialog().waitFor({ state: 'detached' });
       await DashboardPage.waitFor(page);
+      // Opened again, it remembers the choice.
+      await page.getByRole('button', { name: 'Rapport PDF / Imprimer la synthèse' }).click();
+      await ViewerPage.waitFor(page, /Rapport de synthèse — /);
+      await expect(
+        viewer.dialog().getByRole('radiogroup', { name: 'Orientation du document A4 (impression et PDF)' }).getByRole('radio', { name: 'Portrait' }).getAttribute('aria-checked'),
+      ).resolves.toBe('true');
+      await viewer.close();
 
       await new AppChrome(page).sidebar().getByRole('button', { name: 'Audit' }).click();
       await JournalPage.waitFor(page);
       await page.getByRole('button', { name: 'Aperçu & PDF A4' }).click();
       const journalViewer = await ViewerPage.waitFor(page, /.+/);
+      // Another document with a table: the same remembered orientation as the report, until changed.
+      const journalOrientation = journalViewer.dialog().getByRole('radiogroup', { name: 'Orientation du document A4 (impression et PDF)' });
+      await expect(journalOrientation.getByRole('radio', { name: 'Portrait' }).getAttribute('aria-checked')).resolves.toBe('true');
+      await journalViewer.orientation('Paysage');
       const journal = await savedPdfText(journalViewer, 'journal-paysage');
       expect(journal.file).toMatch(/\.pdf$/);
       expect(journal.text).toMatch(/JOURNAL/);

@@ -6,6 +6,7 @@ import type { A4Document, Orientation } from './model';
 import { print_a4, save_pdf } from './pdf_actions';
 import * as T from './texts';
 import { close_open_viewer_menu } from './viewer_back';
+import { remember_orientation, remembered_orientations } from './orientation_memory';
 import { A4Viewer, type ViewerOperations } from './viewer';
 
 export interface ShellDocumentRequest {
@@ -45,8 +46,22 @@ export async function share_shell_document(doc: A4Document, name: string): Promi
   }
 }
 
+/** A document with columns is remembered as a list, any other as a card. */
+function remembered_type(request: ShellDocumentRequest): 'liste' | 'fiche' {
+  try {
+    return request.build(request.orientation).entetes.length > 0 ? 'liste' : 'fiche';
+  } catch {
+    return 'fiche';
+  }
+}
+
 export function ShellDocumentViewer({ request, onClose }: { request: ShellDocumentRequest; onClose(): void }) {
-  const [orientation, setOrientation] = useState(request.orientation);
+  const [type] = useState(() => remembered_type(request));
+  const [orientation, setOrientationState] = useState(() => remembered_orientations()[type]);
+  const setOrientation = (o: Orientation) => {
+    remember_orientation(type, o);
+    setOrientationState(o);
+  };
   // The shell's Back closes the viewer before it leaves the screen.
   const { setScreenBack } = useShell();
   useLayoutEffect(() => {

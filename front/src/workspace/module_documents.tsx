@@ -3,16 +3,16 @@
 import { useMemo, useState } from 'preact/hooks';
 import type { ModuleDef, RecordValues } from '../core';
 import {
-  type A4Document, type AlignmentPreferences, choose_orientation, type DocumentType, module_document, type Orientation,
-  read_alignment_preferences, read_orientation_memory, store_alignment_preferences, type StoredStructure,
+  type A4Document, type AlignmentPreferences, type DocumentType, module_document, type Orientation,
+  read_alignment_preferences, store_alignment_preferences, type StoredStructure,
 } from '../documents/model';
+import { remember_orientation, remembered_orientations } from '../documents/orientation_memory';
 import { print_module_document, save_module_document, share_module_document } from '../documents/module_actions';
 import { today_text } from '../documents/pdf_actions';
 import { BUILD_FAILED, CLOSE, CLOSE_NAME, PRINT_ERROR, VIEWER_LABEL } from '../documents/texts';
 import { A4Viewer, type ViewerOperations } from '../documents/viewer';
 import { devicePrefs } from '../shell/prefs';
 
-export const ORIENTATION_PREF = 'veldor-doc-orientation-v1';
 export const ALIGNMENT_PREF = 'veldor-table-align-v1';
 
 export type ScreenDocumentType = Exclude<DocumentType, 'contrat'>;
@@ -25,12 +25,10 @@ export interface ModuleDocRequest {
 
 /** Orientation memory and alignment preferences, read when the module opens, stored at every change. */
 export function useDocumentPreferences(moduleId: string) {
-  const [orientations, setOrientations] = useState(() => read_orientation_memory(devicePrefs.getItem(ORIENTATION_PREF)));
+  const [orientations, setOrientations] = useState(remembered_orientations);
   const [alignment, setAlignment] = useState(() => read_alignment_preferences(devicePrefs.getItem(ALIGNMENT_PREF), moduleId));
   const chooseOrientation = (type: ScreenDocumentType, orientation: Orientation) => {
-    const memory = choose_orientation(devicePrefs.getItem(ORIENTATION_PREF), type, orientation);
-    devicePrefs.setItem(ORIENTATION_PREF, JSON.stringify(memory));
-    setOrientations(memory);
+    setOrientations(remember_orientation(type, orientation));
   };
   const storeAlignment = (prefs: AlignmentPreferences) => {
     const all = store_alignment_preferences(devicePrefs.getItem(ALIGNMENT_PREF), moduleId, prefs);

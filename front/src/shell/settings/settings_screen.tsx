@@ -13,9 +13,9 @@ import { save_structure } from './save_structure';
 import { overlay_structure } from './structure';
 import { BackupButtons } from '../../exchange/backup_buttons';
 import type { Structure } from '../../accounts/account_store';
-import { choose_orientation, read_orientation_memory, type Orientation } from '../../documents/model';
+import type { Orientation } from '../../documents/model';
 import { ORIENTATION_NAME } from '../../documents/texts';
-import { ORIENTATION_PREF } from '../../workspace/module_documents';
+import { forget_orientations, remember_orientation, remembered_orientations } from '../../documents/orientation_memory';
 import { read_image } from './image_import';
 import { OrientationSection, type RememberedType } from './orientation_section';
 import { VisualsSection, type VisualFlag, type VisualKey } from './visuals_section';
@@ -95,16 +95,13 @@ export function SettingsScreen() {
     await saveVisual({ [image]: url, [flag]: true }, VISUAL_IMPORTED);
   };
 
-  const [orientations, setOrientations] = useState(() => read_orientation_memory(devicePrefs.getItem(ORIENTATION_PREF)));
+  const [orientations, setOrientations] = useState(remembered_orientations);
   const chooseOrientation = (type: RememberedType, orientation: Orientation) => {
-    const memory = choose_orientation(devicePrefs.getItem(ORIENTATION_PREF), type, orientation);
-    devicePrefs.setItem(ORIENTATION_PREF, JSON.stringify(memory));
-    setOrientations(memory);
+    setOrientations(remember_orientation(type, orientation));
     setMessage({ text: `${ORIENTATION_ROWS[type].saved}${ORIENTATION_NAME[orientation]}.`, error: false });
   };
   const resetOrientations = () => {
-    devicePrefs.removeItem(ORIENTATION_PREF);
-    setOrientations(read_orientation_memory(null));
+    setOrientations(forget_orientations());
     setMessage({ text: ORIENTATION_RESET_DONE, error: false });
   };
 
