@@ -17,6 +17,7 @@ const api::OperationTable& operations() {
     api::add_accounts_operations(table);
     api::add_workspace_operations(table);
     api::add_documents_operations(table);
+    api::add_learning_operations(table);
     return table;
   }();
   return kOperations;

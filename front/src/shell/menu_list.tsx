@@ -1,4 +1,5 @@
 // One list of menu entries, as the sidebar and the drawers draw them.
+import { ReminderDot } from '../learning/reminder_dot';
 import { Icon } from './icon';
 import type { MenuAction, MenuEntry } from './menus';
 
@@ -23,6 +24,7 @@ export function MenuList({
           >
             <Icon name={e.icon} size={compact ? 22 : 20} />
             <span class="menu-entry__label">{e.label}</span>
+            {e.dot && <ReminderDot />}
           </button>
         </li>
       ))}

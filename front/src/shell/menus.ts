@@ -14,6 +14,7 @@ import {
   ENTRY_LOCK,
   ENTRY_LOCK_SHORT,
   ENTRY_SETTINGS,
+  ENTRY_UPDATES,
   HOME,
   SECTION_DISPLAY_SESSION,
   SECTION_MODULES,
@@ -21,6 +22,8 @@ import {
   SECTION_OTHER_MODULES,
   SECTION_SESSION,
   SECTION_TOOLS,
+  UPDATES,
+  UPDATES_SHORT,
 } from './texts';
 
 export type MenuAction =
@@ -35,6 +38,8 @@ export interface MenuEntry {
   icon: string;
   action: MenuAction;
   active: boolean;
+  /** The update reminder dot follows the label. */
+  dot?: boolean;
 }
 
 export interface MenuSection {
@@ -48,12 +53,17 @@ export interface MenuContext {
   screen: ScreenKey;
   moduleId: string;
   theme: Theme;
+  updateReminder: boolean;
 }
 
 function screenEntry(ctx: MenuContext, screen: ScreenKey, label: string, icon: string): MenuEntry[] {
   if (!may_open(screen, ctx.access)) return [];
   const reset = screen === 'accueil';
   return [{ key: screen, label, icon, action: { kind: 'ecran', screen, reset }, active: ctx.screen === screen }];
+}
+
+function updatesEntry(ctx: MenuContext, label: string): MenuEntry[] {
+  return screenEntry(ctx, 'mises_a_jour', label, 'rafraichir').map((e) => ({ ...e, dot: ctx.updateReminder }));
 }
 
 function moduleEntry(ctx: MenuContext, m: ModuleDef, short: boolean): MenuEntry {
@@ -87,6 +97,7 @@ export function sidebar_entries(ctx: MenuContext, short: boolean): MenuEntry[] {
     ...screenEntry(ctx, 'accueil', HOME, 'accueil'),
     ...ctx.modules.map((m) => moduleEntry(ctx, m, short)),
     ...screenEntry(ctx, 'journal', AUDIT, 'journal'),
+    ...updatesEntry(ctx, short ? UPDATES_SHORT : UPDATES),
   ];
 }
 
@@ -99,6 +110,7 @@ export function modules_drawer_sections(ctx: MenuContext): MenuSection[] {
       title: SECTION_TOOLS,
       entries: [
         ...screenEntry(ctx, 'parametres', ENTRY_SETTINGS, 'parametres'),
+        ...updatesEntry(ctx, ENTRY_UPDATES),
         ...screenEntry(ctx, 'journal', ENTRY_JOURNAL, 'journal'),
       ],
     },
@@ -115,6 +127,7 @@ export function plus_drawer_sections(ctx: MenuContext): MenuSection[] {
       entries: [
         ...screenEntry(ctx, 'accueil', ENTRY_DASHBOARD, 'accueil'),
         ...screenEntry(ctx, 'parametres', ENTRY_SETTINGS, 'parametres'),
+        ...updatesEntry(ctx, ENTRY_UPDATES),
         ...screenEntry(ctx, 'journal', ENTRY_AUDIT, 'journal'),
       ],
     },

@@ -29,7 +29,7 @@ export const SCREENS: Readonly<Record<ScreenKey, ScreenInfo>> = {
   accueil: { titre: 'Tableau de bord', barreContexte: false, boutonAccueil: false, barreBas: true, principalSeulement: false, disponible: true },
   module: { titre: 'Module métier', barreContexte: false, boutonAccueil: false, barreBas: true, principalSeulement: false, disponible: true },
   parametres: { titre: 'Paramètres', barreContexte: true, boutonAccueil: true, barreBas: false, permission: 'peutGererParametres', principalSeulement: true, disponible: true },
-  mises_a_jour: { titre: 'Mises à jour & Nouveautés', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: true, disponible: false },
+  mises_a_jour: { titre: 'Mises à jour & Nouveautés', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: true, disponible: true },
   equipe: { titre: 'Équipe & Wi-Fi local', barreContexte: true, boutonAccueil: true, barreBas: false, permission: 'peutGererEquipe', principalSeulement: true, disponible: false },
   journal: { titre: "Journal d'audit SHA-256", barreContexte: true, boutonAccueil: true, barreBas: false, permission: 'peutVoirAudit', principalSeulement: true, disponible: true },
   formation: { titre: 'Formation hors ligne', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: false, disponible: false },
@@ -42,10 +42,11 @@ export interface Access {
   perms: Permissions;
 }
 
-// The three guarded screens are refused on a secondary device and without their permission.
+// The guarded screens are refused without their permission, and every
+// principal-only screen on a secondary device.
 export function may_open(key: ScreenKey, access: Access): boolean {
   const info = SCREENS[key];
   if (!info.disponible) return false;
-  if (info.permission === undefined) return true;
-  return !access.secondary && access.perms[info.permission];
+  if (info.principalSeulement && access.secondary) return false;
+  return info.permission === undefined || access.perms[info.permission];
 }

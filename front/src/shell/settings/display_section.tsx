@@ -1,5 +1,6 @@
 // "Affichage des formulaires…": field height and label gap, with a live
 // preview, and the example data buttons.
+import { UpdatesButton } from '../../learning/updates_button';
 import type { FormDisplay } from './form_display';
 import { GAP_RANGE, HEIGHT_RANGE } from './form_display';
 import {
@@ -96,6 +97,7 @@ export function DisplaySection({
         <button type="button" class="button" onClick={onReset}>
           {phone ? RESET_PHONE : RESET_DESKTOP}
         </button>
+        <UpdatesButton />
       </div>
       {canWrite && (
         <div class="actions-row actions-row--split" role="group" aria-label={EXAMPLES_GROUP}>
