@@ -106,18 +106,18 @@ describe.each(SIZES)('updates screen at $name px', (size) => {
       await expect(card.textContent()).resolves.toContain("L'application fonctionne 100 % hors ligne.");
       await shoot('tableau-de-bord-carte');
 
-      const dot = page.getByRole('img', { name: 'Pensez à vérifier les mises à jour si vous le souhaitez' });
+      const dot = page.locator('.reminder-dot[title="Pensez à vérifier les mises à jour si vous le souhaitez"]');
       if (size.phone) {
         await chrome.bottomBar().getByRole('button', { name: 'Plus' }).click();
-        await chrome.drawer('Menu Plus').getByRole('button', { name: /Mises à jour & Nouveautés/ }).waitFor();
+        await chrome.drawer('Menu Plus').getByRole('button', { name: 'Mises à jour & Nouveautés', exact: true }).waitFor();
         expect(await dot.count()).toBe(1);
         await shoot('menu-point');
         await chrome.drawer('Menu Plus').getByRole('button', { name: 'Fermer', exact: true }).click();
       } else {
-        await chrome.sidebar().getByRole('button', { name: /Mises à jour/ }).waitFor();
+        await chrome.sidebar().getByRole('button', { name: 'Mises à jour', exact: true }).waitFor();
         expect(await dot.count()).toBe(1);
         await chrome.headerButton('Paramètres').click();
-        await page.getByRole('button', { name: /^Mises à jour & Nouveautés/ }).waitFor();
+        await page.getByRole('button', { name: 'Mises à jour & Nouveautés', exact: true }).waitFor();
         expect(await dot.count()).toBe(2);
         await shoot('parametres-point');
         await chrome.back();
@@ -132,9 +132,22 @@ describe.each(SIZES)('updates screen at $name px', (size) => {
       await expect(page.locator('.note-count').allTextContents()).resolves.toEqual(['1 point']);
       await page.getByRole('button', { name: 'Tout', exact: true }).click();
 
-      await page.getByRole('button', { name: 'Vérifier les mises à jour' }).click();
-      await page.getByRole('heading', { name: 'Nouvelle version 2.2.0 prête à installer' }).waitFor();
+      // First the manifest raised after signing: refused, nothing on offer, "Réessayer".
+      const check = page.getByRole('button', { name: 'Vérifier les mises à jour', exact: true });
+      const setBody = (body: string) =>
+        page.evaluate((b) => ((window as unknown as { manifestBody: string }).manifestBody = b), body);
+      await setBody(JSON.stringify({ ...manifest, latest_version: '2.3.0' }));
+      await check.click();
+      const alert = page.getByRole('alert');
+      await alert.getByText('Signature numérique Ed25519 refusée par votre application.').waitFor();
+      expect(await page.locator('.update-card').count()).toBe(0);
       expect(await dot.count()).toBe(0);
+      await shoot('refus');
+
+      await setBody(JSON.stringify(manifest));
+      await alert.getByRole('button', { name: 'Réessayer' }).click();
+      await page.getByRole('heading', { name: 'Nouvelle version 2.2.0 prête à installer' }).waitFor();
+      expect(await alert.count()).toBe(0);
       await expect(page.locator('.update-card__facts').textContent()).resolves.toBe(
         `Empreinte vérifiée : ${DIGEST.slice(0, 16)}… · Taille : 46,3 Mo`,
       );
@@ -142,22 +155,15 @@ describe.each(SIZES)('updates screen at $name px', (size) => {
 
       await page.getByRole('button', { name: 'Télécharger et installer v2.2.0' }).click();
       await page.getByRole('button', { name: 'Téléchargement sécurisé…' }).waitFor();
-      await expect(page.getByRole('progressbar', { name: 'Progression de la mise à jour' }).getAttribute('aria-valuenow')).resolves.toBe('20');
-      expect(await page.getByRole('button', { name: 'Vérifier les mises à jour' }).isDisabled()).toBe(true);
+      const bar = page.getByRole('progressbar', { name: 'Progression de la mise à jour' });
+      await expect(bar.getAttribute('aria-valuenow')).resolves.toBe('20');
+      expect(await check.isDisabled()).toBe(true);
       await shoot('installation');
 
       await page.evaluate(() => (window as unknown as { releaseInstall(): void }).releaseInstall());
       await page.getByText(/^Installeur Windows vérifié \(SHA-256 conforme\) et lancé\./).waitFor();
+      await expect(bar.getAttribute('aria-valuenow')).resolves.toBe('100');
       await shoot('installee');
-
-      // The same manifest raised after signing: refused, with "Réessayer".
-      await page.evaluate((body) => ((window as unknown as { manifestBody: string }).manifestBody = body), JSON.stringify({ ...manifest, latest_version: '2.3.0' }));
-      await page.getByRole('button', { name: 'Vérifier les mises à jour' }).click();
-      const alert = page.getByRole('alert');
-      await alert.getByText('Signature numérique Ed25519 refusée par votre application.').waitFor();
-      expect(await page.locator('.update-card').count()).toBe(0);
-      await expect(alert.getByRole('button', { name: 'Réessayer' }).isEnabled()).resolves.toBe(true);
-      await shoot('refus');
 
       expect(errors).toEqual([]);
     } finally {

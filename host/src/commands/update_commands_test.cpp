@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "commands/dispatcher.hpp"
 #include "testing/https_server.hpp"
@@ -37,6 +38,12 @@ std::string slurp(const fs::path& p) {
 void write_script(const fs::path& file, const std::string& body) {
   std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
   fs::permissions(file, fs::perms::owner_all);
+}
+
+// The opener runs detached: its record lands a moment after the command answers.
+std::string wait_for_record(const fs::path& file) {
+  for (int i = 0; i < 200 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return slurp(file);
 }
 
 // A Windows-like installer: the "MZ" header and `size` bytes in all.
@@ -71,7 +78,8 @@ class UpdateCommands : public testing::Test {
     app_data_.reset();
     ca_.reset();
     server_.reset();
-    fs::remove_all(root_);
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
   }
 
   TestResponse respond(const TestRequest& r) {
@@ -84,7 +92,7 @@ class UpdateCommands : public testing::Test {
     return "https://" + std::string(www) + settings_.service_host;
   }
   fs::path updates() const { return root_ / "appdata" / "VELDOR" / "updates"; }
-  std::string launched() const { return slurp(root_ / "lance.txt"); }
+  std::string launched() const { return wait_for_record(root_ / "lance.txt"); }
 
   Json manifest(const std::string& url) {
     const CommandResult r = check_update_manifest(Json{{"url", url}}, settings_);
@@ -200,6 +208,7 @@ TEST_F(UpdateCommands, ExpectedDigestIsTrimmedAndLowered) {
   const CommandResult r = install("/setup.exe", "setup.exe", digest + " ");
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(Json::parse(*r.value)["sha256"], *updates::sha256_hex(bytes));
+  EXPECT_EQ(launched(), (updates() / "setup.exe").string() + "\n");
 }
 
 TEST_F(UpdateCommands, FilesThatFailACheckAreDeletedWithTheirMessage) {
