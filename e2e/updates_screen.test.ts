@@ -156,7 +156,9 @@ describe.each(SIZES)('updates screen at $name px', (size) => {
       await page.getByRole('button', { name: 'Télécharger et installer v2.2.0' }).click();
       await page.getByRole('button', { name: 'Téléchargement sécurisé…' }).waitFor();
       const bar = page.getByRole('progressbar', { name: 'Progression de la mise à jour' });
-      await expect(bar.getAttribute('aria-valuenow')).resolves.toBe('20');
+      // The safety copy comes first (2 %), then the download starts (20 %).
+      await page.locator('.update-progress__bar[aria-valuenow="20"]').waitFor();
+      await expect(page.locator('.update-progress__step').textContent()).resolves.toBe('Téléchargement en cours (20 %)…');
       expect(await check.isDisabled()).toBe(true);
       await shoot('installation');
 
