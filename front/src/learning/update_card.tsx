@@ -2,7 +2,7 @@
 // button that installs it.
 import { Icon } from '../shell/icon';
 import type { Progress } from './install_update';
-import type { UpdateManifest } from './manifest';
+import { expected_digest, type UpdateManifest } from './manifest';
 import { INSTALL, INSTALLING, READY_TO_INSTALL, SIZE, VERIFIED_DIGEST } from './texts';
 import { UpdateProgress } from './update_progress';
 
@@ -30,7 +30,7 @@ export function UpdateCard({
       <h2 id="update-card-title">{READY_TO_INSTALL(version)}</h2>
       <p class="update-card__facts">
         {VERIFIED_DIGEST}
-        <code>{manifest.sha256_binaire.trim().toLowerCase().slice(0, 16)}…</code>
+        <code>{expected_digest(manifest).slice(0, 16)}…</code>
         {manifest.size_bytes !== undefined && `${SIZE}${size_text(manifest.size_bytes)}`}
       </p>
       <div class="actions-row">
