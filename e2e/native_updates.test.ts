@@ -3,7 +3,7 @@
 // 2.2.0 found, the safety copy taken and journalled, the installer downloaded
 // and checked by the host's real curl, and handed to the desktop's opener (a
 // stand-in on the search path that records what it was given).
-import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -35,7 +35,8 @@ beforeAll(async () => {
   await service.start(Number(host.split(':')[1]));
   const bin = join(work, 'bin');
   mkdirSync(bin);
-  writeFileSync(join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$@" >> '${launched}'\n`);
+  // Written aside, then renamed: the record appears whole or not at all.
+  writeFileSync(join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$@" > '${launched}.tmp' && mv '${launched}.tmp' '${launched}'\n`);
   chmodSync(join(bin, 'xdg-open'), 0o755);
   await harness.start({ PATH: `${bin}:${process.env.PATH ?? '/usr/bin:/bin'}`, CURL_CA_BUNDLE: service.certificate });
 });
@@ -92,6 +93,8 @@ describe('updates in the desktop window', () => {
       expect(await app.progress()).toEqual(['Téléchargement en cours (100 %)…', '100 %']);
 
       const file = join(harness.dataFolder, 'VELDOR', 'updates', 'VELDOR_solvane_v2.2.0.exe');
+      // The opener runs detached: its record lands a moment after the answer.
+      for (let i = 0; i < 100 && !existsSync(launched); i++) await new Promise((r) => setTimeout(r, 50));
       expect(readFileSync(launched, 'utf8')).toBe(`${file}\n`);
       expect(sha256(readFileSync(file))).toBe(DIGEST);
 

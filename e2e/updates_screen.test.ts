@@ -85,10 +85,11 @@ describe.each(SIZES)('updates screen at $name px', (size) => {
       ...(size.phone ? { deviceScaleFactor: 2, isMobile: true, hasTouch: true } : {}),
     });
     const chrome = new AppChrome(page);
-    const shoot = async (name: string) => {
+    // Drawers are drawn over the window, so they are taken as the window shows them.
+    const shoot = async (name: string, fullPage = true) => {
       await page.waitForTimeout(250);
       expect(await chrome.overflowsHorizontally(), `${name} déborde`).toBe(false);
-      await page.screenshot({ path: `${RESULTS}maj-${name}-${size.name}-${theme}.png`, fullPage: true });
+      await page.screenshot({ path: `${RESULTS}maj-${name}-${size.name}-${theme}.png`, fullPage });
     };
     try {
       await playHost(page, {
@@ -111,7 +112,7 @@ describe.each(SIZES)('updates screen at $name px', (size) => {
         await chrome.bottomBar().getByRole('button', { name: 'Plus' }).click();
         await chrome.drawer('Menu Plus').getByRole('button', { name: 'Mises à jour & Nouveautés', exact: true }).waitFor();
         expect(await dot.count()).toBe(1);
-        await shoot('menu-point');
+        await shoot('menu-point', false);
         await chrome.drawer('Menu Plus').getByRole('button', { name: 'Fermer', exact: true }).click();
       } else {
         await chrome.sidebar().getByRole('button', { name: 'Mises à jour', exact: true }).waitFor();

@@ -11,14 +11,13 @@ constexpr std::size_t kCountedParts = 3;
 constexpr std::uint64_t kPartCeiling = 1'000'000'000'000ULL;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_alnum(char c) {
-  return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool is_alnum(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::array<std::uint64_t, kCountedParts> parts_of(std::string_view version) {
   std::array<std::uint64_t, kCountedParts> parts{};
-  if (!version.empty() && (version.front() == 'v' || version.front() == 'V')) version.remove_prefix(1);
+  if (!version.empty() && (version.front() == 'v' || version.front() == 'V'))
+    version.remove_prefix(1);
   std::size_t index = 0;
   std::size_t pos = 0;
   while (index < kCountedParts) {
@@ -50,7 +49,8 @@ std::string application_slug(std::string_view package_id) {
   constexpr std::string_view kPrefix = "com.veldor.";
   if (package_id.size() >= kPrefix.size()) {
     bool same = true;
-    for (std::size_t i = 0; i < kPrefix.size(); ++i) same = same && lower(package_id[i]) == kPrefix[i];
+    for (std::size_t i = 0; i < kPrefix.size(); ++i)
+      same = same && lower(package_id[i]) == kPrefix[i];
     if (same) package_id.remove_prefix(kPrefix.size());
   }
   std::string slug;

@@ -13,8 +13,7 @@ CommandTable::CommandTable() {
   add("verifier_manifeste_maj_http", [settings = built_in_update_settings()](const Json& args) {
     return check_update_manifest(args, settings);
   });
-  add(
-      "telecharger_et_lancer_maj_exe",
+  add("telecharger_et_lancer_maj_exe",
       [settings = built_in_update_settings()](const Json& args) {
         return download_and_launch_installer(args, settings);
       },

@@ -58,7 +58,8 @@ CommandResult download_and_launch_installer(const Json& args, const UpdateSettin
     return CommandResult::failure(std::string(updates::kDownloadRefused));
   }
   const std::string expected = updates::normalise_digest(text_arg(args, "sha256Attendu"));
-  if (expected.size() != 64) return CommandResult::failure(std::string(updates::kBadExpectedDigest));
+  if (expected.size() != 64)
+    return CommandResult::failure(std::string(updates::kBadExpectedDigest));
   return on_worker([url, name = text_arg(args, "nomFichier"), expected] {
     return updates::download_check_and_launch(url, name, expected);
   });

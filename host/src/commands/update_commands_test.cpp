@@ -42,7 +42,8 @@ void write_script(const fs::path& file, const std::string& body) {
 
 // The opener runs detached: its record lands a moment after the command answers.
 std::string wait_for_record(const fs::path& file) {
-  for (int i = 0; i < 200 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 200 && !fs::exists(file); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return slurp(file);
 }
 
@@ -67,8 +68,11 @@ class UpdateCommands : public testing::Test {
     ca_ = std::make_unique<ScopedEnv>("CURL_CA_BUNDLE", server_->certificate().string());
     app_data_ = std::make_unique<ScopedEnv>("LOCALAPPDATA", (root_ / "appdata").string());
     // The desktop's opener is a stand-in that records what it was given.
-    write_script(root_ / "bin" / "xdg-open", "printf '%s\\n' \"$@\" >> '" +
-                                                 (root_ / "lance.txt").string() + "'");
+    const std::string record = (root_ / "lance.txt").string();
+    // Written aside, then renamed: the record appears whole or not at all.
+    write_script(
+        root_ / "bin" / "xdg-open",
+        "printf '%s\\n' \"$@\" > '" + record + ".tmp' && mv '" + record + ".tmp' '" + record + "'");
     const char* path = std::getenv("PATH");  // NOLINT(concurrency-mt-unsafe)
     path_ = std::make_unique<ScopedEnv>(
         "PATH", (root_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
@@ -84,7 +88,8 @@ class UpdateCommands : public testing::Test {
 
   TestResponse respond(const TestRequest& r) {
     const auto it = routes_.find(r.target.substr(0, r.target.find('?')));
-    if (it == routes_.end()) return {.status = 404, .body = "<html>Introuvable</html>", .content_type = "text/html"};
+    if (it == routes_.end())
+      return {.status = 404, .body = "<html>Introuvable</html>", .content_type = "text/html"};
     return it->second;
   }
 
@@ -117,7 +122,8 @@ TEST_F(UpdateCommands, FetchesTheManifestWithTheAgentAndAcceptHeader) {
   routes_[std::string(kManifestPath)] = {.body = "  {\"ok\":true,\"latest_version\":\"2.2.0\"}\n"};
   const std::string url = base("www.") + std::string(kManifestPath) + "?app=solvane&current=2.1.0";
   const Json result = manifest(url);
-  EXPECT_EQ(result.dump(), R"({"status":200,"body":"{\"ok\":true,\"latest_version\":\"2.2.0\"}","error":""})");
+  EXPECT_EQ(result.dump(),
+            R"({"status":200,"body":"{\"ok\":true,\"latest_version\":\"2.2.0\"}","error":""})");
   const auto seen = server_->requests();
   ASSERT_EQ(seen.size(), 1U);
   EXPECT_EQ(seen[0].target, std::string(kManifestPath) + "?app=solvane&current=2.1.0");
@@ -162,10 +168,11 @@ TEST_F(UpdateCommands, RefusedAddressesStartNoProcess) {
     EXPECT_FALSE(r.ok) << url;
     EXPECT_EQ(r.error, "Destination manifeste non autorisée (UNI-33).");
   }
-  const CommandResult r = download_and_launch_installer(
-      Json{{"url", "https://exemple.org/setup.exe"}, {"nomFichier", "a.exe"},
-           {"sha256Attendu", std::string(64, 'a')}},
-      settings_);
+  const CommandResult r =
+      download_and_launch_installer(Json{{"url", "https://exemple.org/setup.exe"},
+                                         {"nomFichier", "a.exe"},
+                                         {"sha256Attendu", std::string(64, 'a')}},
+                                    settings_);
   EXPECT_EQ(r.error, "Destination de téléchargement non autorisée (UNI-33).");
   EXPECT_FALSE(fs::exists(root_ / "curl.txt"));
   EXPECT_FALSE(fs::exists(updates()));
@@ -183,7 +190,8 @@ TEST_F(UpdateCommands, CurlMissingFromTheSearchPathIsAStartFailure) {
 
 TEST_F(UpdateCommands, AVerifiedInstallerIsLaunchedAndKept) {
   const std::string bytes = installer_bytes(4096);
-  routes_["/telechargements/setup.exe"] = {.body = bytes, .content_type = "application/octet-stream"};
+  routes_["/telechargements/setup.exe"] = {.body = bytes,
+                                           .content_type = "application/octet-stream"};
   const std::string digest = *updates::sha256_hex(bytes);
   const CommandResult r = install("/telechargements/setup.exe", "VELDOR_solvane_v2.2.0", digest);
   ASSERT_TRUE(r.ok) << r.error;
@@ -215,7 +223,8 @@ TEST_F(UpdateCommands, FilesThatFailACheckAreDeletedWithTheirMessage) {
   const std::string good = installer_bytes(4096);
   std::string one_digit_off = *updates::sha256_hex(good);
   one_digit_off[10] = one_digit_off[10] == '0' ? '1' : '0';
-  const std::string html = "<!DOCTYPE html><html><body>" + std::string(2000, 'x') + "</body></html>";
+  const std::string html =
+      "<!DOCTYPE html><html><body>" + std::string(2000, 'x') + "</body></html>";
   routes_["/court.exe"] = {.body = installer_bytes(500)};
   routes_["/page.exe"] = {.body = html, .content_type = "text/html"};
   routes_["/bon.exe"] = {.body = good};
@@ -230,7 +239,8 @@ TEST_F(UpdateCommands, FilesThatFailACheckAreDeletedWithTheirMessage) {
        "Installeur invalide supprimé automatiquement. Vos données sont intactes."},
       {"/bon.exe", one_digit_off,
        "Contrôle SHA-256 refusé : fichier supprimé automatiquement. Vos données sont intactes."},
-      {"/absent.exe", *updates::sha256_hex(good), "Téléchargement interrompu. Appuyez sur Réessayer."},
+      {"/absent.exe", *updates::sha256_hex(good),
+       "Téléchargement interrompu. Appuyez sur Réessayer."},
   };
   for (const auto& c : cases) {
     const CommandResult r = install(c.path, "setup.exe", c.digest);
@@ -280,7 +290,8 @@ TEST_F(UpdateCommands, AnUnwritableUpdatesFolderIsReported) {
 
 TEST(UpdateCommandTable, RefusesAMissingInstallerArgumentBeforeRunning) {
   const CommandTable table;
-  const Json full = {{"url", "https://exemple.org/x"}, {"nomFichier", "a"},
+  const Json full = {{"url", "https://exemple.org/x"},
+                     {"nomFichier", "a"},
                      {"sha256Attendu", std::string(64, 'a')}};
   for (const char* key : {"url", "nomFichier", "sha256Attendu"}) {
     Json args = full;

@@ -16,14 +16,20 @@ namespace {
 
 constexpr int kReadTimeoutSeconds = 10;
 
-SSL_CTX* context(const std::shared_ptr<void>& holder) { return static_cast<SSL_CTX*>(holder.get()); }
+SSL_CTX* context(const std::shared_ptr<void>& holder) {
+  return static_cast<SSL_CTX*>(holder.get());
+}
 
 std::string reason(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 302:
+      return "Found";
+    case 404:
+      return "Not Found";
+    default:
+      return "Status";
   }
 }
 
@@ -42,7 +48,8 @@ HttpsTestServer::HttpsTestServer(const std::filesystem::path& folder, Handler ha
   }
   ssl_context_ = std::shared_ptr<void>(SSL_CTX_new(TLS_server_method()),
                                        [](void* c) { SSL_CTX_free(static_cast<SSL_CTX*>(c)); });
-  if (SSL_CTX_use_certificate_file(context(ssl_context_), certificate_.c_str(), SSL_FILETYPE_PEM) != 1 ||
+  if (SSL_CTX_use_certificate_file(context(ssl_context_), certificate_.c_str(), SSL_FILETYPE_PEM) !=
+          1 ||
       SSL_CTX_use_PrivateKey_file(context(ssl_context_), key.c_str(), SSL_FILETYPE_PEM) != 1) {
     throw std::runtime_error("certificat de test illisible");
   }

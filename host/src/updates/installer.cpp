@@ -1,12 +1,11 @@
 #include "updates/installer.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
 
@@ -75,9 +74,10 @@ CommandResult download_check_and_launch(std::string_view url, std::string_view r
   // A leftover of an earlier attempt must never pass for this download.
   remove_quietly(file);
 
-  const platform::ProcessRun run =
-      platform::run_captured(platform::transfer_program(), installer_transfer_args(file.string(), url));
-  if (run.start_failure) return CommandResult::failure("Téléchargement impossible : " + *run.start_failure);
+  const platform::ProcessRun run = platform::run_captured(
+      platform::transfer_program(), installer_transfer_args(file.string(), url));
+  if (run.start_failure)
+    return CommandResult::failure("Téléchargement impossible : " + *run.start_failure);
   if (run.exit_code != 0) {
     remove_quietly(file);
     return CommandResult::failure(std::string(kInterrupted));

@@ -16,7 +16,8 @@ inline constexpr std::size_t kMinInstallerBytes = 1024;
 inline constexpr std::string_view kDownloadRefused =
     "Destination de téléchargement non autorisée (UNI-33).";
 inline constexpr std::string_view kBadExpectedDigest = "Empreinte SHA-256 attendue invalide.";
-inline constexpr std::string_view kInterrupted = "Téléchargement interrompu. Appuyez sur Réessayer.";
+inline constexpr std::string_view kInterrupted =
+    "Téléchargement interrompu. Appuyez sur Réessayer.";
 inline constexpr std::string_view kInvalidInstaller =
     "Installeur invalide supprimé automatiquement. Vos données sont intactes.";
 inline constexpr std::string_view kDigestRefused =

@@ -24,18 +24,31 @@ int status_of(std::string_view text) {
 }  // namespace
 
 std::vector<std::string> manifest_transfer_args(std::string_view url) {
-  return {"--silent",     "--show-error",          "--location", "--max-time",
-          std::string(kManifestMaxSeconds), "--user-agent", std::string(kUserAgent),
-          "-H",           "Accept: application/json", "-w",        "\n%{http_code}",
+  return {"--silent",
+          "--show-error",
+          "--location",
+          "--max-time",
+          std::string(kManifestMaxSeconds),
+          "--user-agent",
+          std::string(kUserAgent),
+          "-H",
+          "Accept: application/json",
+          "-w",
+          "\n%{http_code}",
           std::string(url)};
 }
 
 std::vector<std::string> installer_transfer_args(std::string_view file, std::string_view url) {
-  return {"--fail",       "--silent",
-          "--show-error", "--location",
-          "--max-time",   std::string(kInstallerMaxSeconds),
-          "--user-agent", std::string(kUserAgent),
-          "-o",           std::string(file),
+  return {"--fail",
+          "--silent",
+          "--show-error",
+          "--location",
+          "--max-time",
+          std::string(kInstallerMaxSeconds),
+          "--user-agent",
+          std::string(kUserAgent),
+          "-o",
+          std::string(file),
           std::string(url)};
 }
 

@@ -7,10 +7,10 @@ namespace {
 
 TEST(ManifestTransfer, RunsCurlWithExactlyTheseArguments) {
   EXPECT_EQ(manifest_transfer_args("https://www.veldor.com/wp-json/veldor/v2/update/manifest?a=1"),
-            (std::vector<std::string>{"--silent", "--show-error", "--location", "--max-time", "12",
-                                      "--user-agent", "VELDOR-App/2.1", "-H",
-                                      "Accept: application/json", "-w", "\n%{http_code}",
-                                      "https://www.veldor.com/wp-json/veldor/v2/update/manifest?a=1"}));
+            (std::vector<std::string>{
+                "--silent", "--show-error", "--location", "--max-time", "12", "--user-agent",
+                "VELDOR-App/2.1", "-H", "Accept: application/json", "-w", "\n%{http_code}",
+                "https://www.veldor.com/wp-json/veldor/v2/update/manifest?a=1"}));
   EXPECT_EQ(installer_transfer_args("/tmp/u/setup.exe", "https://veldor.com/s.exe"),
             (std::vector<std::string>{"--fail", "--silent", "--show-error", "--location",
                                       "--max-time", "180", "--user-agent", "VELDOR-App/2.1", "-o",
@@ -25,7 +25,11 @@ TEST(ManifestTransfer, ReadsBodyAndStatusFromCurlsOutput) {
     std::string body;
     std::string error;
   } cases[] = {
-      {"status after the last line feed", {.out = "  {\"ok\":true}\n\n200"}, 200, "{\"ok\":true}", ""},
+      {"status after the last line feed",
+       {.out = "  {\"ok\":true}\n\n200"},
+       200,
+       "{\"ok\":true}",
+       ""},
       {"line feeds inside the body", {.out = "a\nb\n404"}, 404, "a\nb", ""},
       {"plus sign and blanks", {.out = "x\n +301 \r\n"}, 0, "x\n +301", ""},
       {"plus sign", {.out = "x\n+301"}, 301, "x", ""},
@@ -34,9 +38,15 @@ TEST(ManifestTransfer, ReadsBodyAndStatusFromCurlsOutput) {
       {"status too large", {.out = "x\n65536"}, 0, "x", ""},
       {"largest status", {.out = "x\n65535"}, 65535, "x", ""},
       {"invalid UTF-8 replaced", {.out = "caf\xE9\n200"}, 200, "caf\xEF\xBF\xBD", ""},
-      {"curl failed", {.exit_code = 6, .out = "ignored", .err = "curl: (6) Could not resolve host\n"},
-       0, "", "curl: (6) Could not resolve host"},
-      {"curl never started", {.start_failure = "No such file or directory"}, 0, "",
+      {"curl failed",
+       {.exit_code = 6, .out = "ignored", .err = "curl: (6) Could not resolve host\n"},
+       0,
+       "",
+       "curl: (6) Could not resolve host"},
+      {"curl never started",
+       {.start_failure = "No such file or directory"},
+       0,
+       "",
        "curl: No such file or directory"},
   };
   for (const auto& c : cases) {

@@ -38,8 +38,6 @@ bool download_address_allowed(std::string_view url, std::string_view host) {
   return !host.empty() && begins_on_service(url, host, "/");
 }
 
-std::filesystem::path updates_folder() {
-  return platform::local_app_data() / "VELDOR" / "updates";
-}
+std::filesystem::path updates_folder() { return platform::local_app_data() / "VELDOR" / "updates"; }
 
 }  // namespace solvane::host::updates
