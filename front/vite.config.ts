@@ -10,7 +10,15 @@ const coreWasm = fileURLToPath(new URL('./src/generated/solvane_core.wasm', impo
 
 const assetsFolder = fileURLToPath(new URL('../assets', import.meta.url));
 
+// Build settings of the update service (scripts/build sets the test ones).
+const updateHost = process.env.SOLVANE_UPDATE_HOST || 'veldor.com';
+const updateTestKey = process.env.SOLVANE_UPDATE_TEST_KEY ?? '';
+
 export default defineConfig({
+  define: {
+    __SOLVANE_UPDATE_HOST__: JSON.stringify(updateHost),
+    __SOLVANE_UPDATE_TEST_KEY__: JSON.stringify(updateTestKey),
+  },
   plugins: [coreBinary(coreWasm), solvaneAssets(assetsFolder)],
   // Relative URLs: the bundle is served from solvane://app/ and from the team server.
   base: './',

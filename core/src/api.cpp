@@ -18,6 +18,7 @@ const api::OperationTable& operations() {
     api::add_workspace_operations(table);
     api::add_documents_operations(table);
     api::add_exchange_operations(table);
+    api::add_learning_operations(table);
     return table;
   }();
   return kOperations;

@@ -37,7 +37,8 @@ export class NativeHarness {
   private driverUrl = '';
   display = '';
 
-  async start(): Promise<void> {
+  /** `env` adds to the program's environment (a search path with stand-ins, a CA bundle). */
+  async start(env: Record<string, string> = {}): Promise<void> {
     if (!existsSync(NATIVE_BINARY)) throw new Error(`programme absent : ${NATIVE_BINARY} (scripts/build)`);
     const display = `:${90 + Math.floor(Math.random() * 400)}`;
     this.display = display;
@@ -54,6 +55,7 @@ export class NativeHarness {
         SOLVANE_AUTOMATISATION: '1',
         LOCALAPPDATA: this.dataFolder,
         USERPROFILE: join(this.dataFolder, 'profil'),
+        ...env,
       },
     });
     this.driverUrl = `http://127.0.0.1:${port}`;

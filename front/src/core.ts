@@ -292,6 +292,18 @@ export function kpi_values(moduleId: string, records: readonly RecordValues[]): 
   return typed('kpi_values', [moduleId, [...records]]);
 }
 
+// --- Versions
+
+/** -1, 0 or 1 as version `a` is older than, the same as or newer than `b`. */
+export function compare_versions(a: string, b: string): -1 | 0 | 1 {
+  return typed('compare_versions', [a, b]);
+}
+
+/** The application's short name on the update service ("solvane"). */
+export function application_slug(packageId: string): string {
+  return typed('application_slug', [packageId]);
+}
+
 // Interfaces are not assignable to an index signature; the shapes are JSON by construction.
 function toJson(field: FieldDef): Json {
   return field as unknown as Json;

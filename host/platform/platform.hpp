@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace solvane::host::platform {
 
@@ -23,5 +24,25 @@ std::optional<std::string> open_detached(std::string_view path_or_url);
 // A text that identifies this installation of the operating system, or
 // nothing when the machine does not tell.
 std::optional<std::string> machine_identifier();
+
+// A child process that ran to its end, or could not be started.
+struct ProcessRun {
+  std::optional<std::string> start_failure;  // the system's description, when it never ran
+  int exit_code = 0;                         // non-zero also when a signal ended it
+  std::string out;
+  std::string err;
+};
+
+// Runs `program`, found on the search path, with exactly `args` (no shell in
+// between, no console window), captures its two output streams and waits for
+// its end.
+ProcessRun run_captured(std::string_view program, const std::vector<std::string>& args);
+
+// The name of the command-line transfer program on this system.
+std::string_view transfer_program();
+
+// Starts a verified installer without waiting for it. Answers the system's
+// description of the failure, if any.
+std::optional<std::string> start_installer(const std::filesystem::path& file);
 
 }  // namespace solvane::host::platform

@@ -19,5 +19,6 @@ void add_accounts_operations(OperationTable& table);
 void add_workspace_operations(OperationTable& table);
 void add_documents_operations(OperationTable& table);
 void add_exchange_operations(OperationTable& table);
+void add_learning_operations(OperationTable& table);
 
 }  // namespace solvane::api

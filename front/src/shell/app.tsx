@@ -10,6 +10,10 @@ import { SESSION_UID_KEY } from '../accounts/session';
 import { SetupScreen } from '../accounts/setup_screen';
 import { LOCK_BACKGROUND, LOCK_INACTIVITY, LOCK_MANUAL } from '../accounts/texts';
 import { catalogue, loadCore, type ModuleDef } from '../core';
+import { acknowledge_post_update, post_update_card_version } from '../learning/post_update';
+import { REMINDER_EVERY_MS, update_reminder_due } from '../learning/reminder';
+import { RUNNING_VERSION } from '../learning/update_service';
+import { now_ms } from '../store/clock';
 import { openStore } from '../store/db';
 import { TeamHost } from '../team/team_host';
 import { useTeamCadence } from '../team/use_team_cadence';
@@ -70,6 +74,8 @@ export function App() {
   const [theme, setTheme] = useState<Theme>(() => read_theme());
   const [nav, setNav] = useState<NavState>(initial_nav);
   const [sidebarHidden, setSidebarHidden] = useState(false);
+  const [updateReminder, setUpdateReminder] = useState(false);
+  const [postUpdateVersion, setPostUpdateVersion] = useState<string | null>(null);
   const screenBack = useRef<(() => boolean) | null>(null);
   const [dataVersion, setDataVersion] = useState(0);
 
@@ -95,6 +101,7 @@ export function App() {
       setStructure(s.structure);
       setDeviceLabel(s.deviceLabel);
       setCounts(s.counts);
+      setPostUpdateVersion(post_update_card_version(devicePrefs, RUNNING_VERSION));
       if (s.decision.etat !== 'installation') {
         setAccount(s.decision.compte);
         setLocked(s.decision.etat === 'verrouille');
@@ -104,6 +111,16 @@ export function App() {
       void team.load_status();
     });
   }, [attempt]);
+
+  // The update reminder, at start-up and once a minute after.
+  const ready = phase.etat === 'pret';
+  useEffect(() => {
+    if (!ready) return;
+    const evaluate = () => setUpdateReminder(update_reminder_due(devicePrefs, now_ms()));
+    evaluate();
+    const timer = setInterval(evaluate, REMINDER_EVERY_MS);
+    return () => clearInterval(timer);
+  }, [ready]);
 
   // The account's own theme when the account changes; the device-wide choice still wins.
   useEffect(() => {
@@ -317,6 +334,13 @@ export function App() {
     setDirty,
     setModuleView,
     setScreenBack,
+    updateReminder,
+    acknowledgeUpdateCheck: () => setUpdateReminder(false),
+    postUpdateVersion,
+    acknowledgePostUpdate: () => {
+      acknowledge_post_update(devicePrefs, RUNNING_VERSION);
+      setPostUpdateVersion(null);
+    },
   };
 
   return (

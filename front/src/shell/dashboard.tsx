@@ -1,6 +1,7 @@
 // The dashboard: who works here and for whom, the examples button while the
 // registers are empty, the figures, and the five modules with their counts.
 import { useState } from 'preact/hooks';
+import { PostUpdateCard } from '../learning/post_update_card';
 import { ShellDocumentViewer, type ShellDocumentRequest } from '../documents/shell_document';
 import { synthesis_request } from '../documents/shell_reports';
 import { SYNTHESIS_BUTTON, BUILD_FAILED } from '../documents/texts';
@@ -115,6 +116,7 @@ export function Dashboard() {
   const showExamples = total === 0 && !secondary && perms.peutEcrire;
   return (
     <section class="page dashboard" aria-labelledby="dashboard-title">
+      <PostUpdateCard />
       <header class="page-head">
         <h1 id="dashboard-title">{DASHBOARD_HEADING(structure.nomOrganisme)}</h1>
         <Identity />

@@ -8,6 +8,7 @@ import { Dashboard } from './dashboard';
 import { Drawer } from './drawer';
 import { GuardDialog } from './guard_dialog';
 import { Header } from './header';
+import { UpdatesScreen } from '../learning/updates_screen';
 import { JournalScreen } from './journal_screen';
 import { modules_drawer_sections, plus_drawer_sections, sidebar_entries, type MenuAction, type MenuContext } from './menus';
 import { ModuleScreen } from './module_screen';
@@ -46,6 +47,8 @@ function screenContent(nav: NavState): ComponentChildren {
       return <JournalScreen key={nav.arrival} />;
     case 'equipe':
       return <TeamScreen key={nav.arrival} />;
+    case 'mises_a_jour':
+      return <UpdatesScreen key={nav.arrival} />;
     default:
       return <Dashboard />;
   }
@@ -60,6 +63,7 @@ export function MainFrame(p: FrameProps) {
     screen: nav.screen,
     moduleId: nav.moduleId,
     theme: p.theme,
+    updateReminder: shell.updateReminder,
   };
   const narrow = viewport.layout === 'etroit';
   const showSidebar = !narrow && !(viewport.layout === 'large' && p.sidebarHidden);

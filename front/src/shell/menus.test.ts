@@ -17,6 +17,7 @@ function ctx(role: string, change: Partial<MenuContext> = {}): MenuContext {
     screen: 'accueil',
     moduleId: 'module1',
     theme: 'clair',
+    updateReminder: false,
     ...change,
   };
 }
@@ -27,15 +28,16 @@ const labels = (sections: { title: string; entries: { label: string }[] }[]) =>
 describe('menus', () => {
   it('gives the owner the sidebar with short names when narrow', () => {
     expect(sidebar_entries(ctx('proprietaire'), true).map((e) => e.label)).toEqual([
-      'Accueil', 'R1', 'Registre 2', 'R3', 'R4', 'R5', 'Équipe', 'Audit',
+      'Accueil', 'R1', 'Registre 2', 'R3', 'R4', 'R5', 'Équipe', 'Audit', 'MAJ',
     ]);
+    expect(sidebar_entries(ctx('proprietaire'), false).at(-1)?.label).toBe('Mises à jour');
   });
 
   it('gives the owner the full modules drawer', () => {
     expect(labels(modules_drawer_sections(ctx('proprietaire')))).toEqual([
       ['Navigation', ['Tableau de bord']],
       ['Modules métier', ['Registre 1', 'Registre 2', 'Registre 3', 'Registre 4', 'Registre 5']],
-      ['Compte, Outils & Administration', ['Paramètres', 'Équipe & Wi-Fi', 'Journal SHA-256']],
+      ['Compte, Outils & Administration', ['Paramètres', 'Équipe & Wi-Fi', 'Mises à jour & Nouveautés', 'Journal SHA-256']],
       ['Session & Affichage', ['Mode sombre', 'Verrouiller la session']],
     ]);
   });
@@ -43,15 +45,15 @@ describe('menus', () => {
   it('puts modules 4 and 5 and the tools in the "Plus" drawer', () => {
     expect(labels(plus_drawer_sections(ctx('proprietaire', { theme: 'sombre' })))).toEqual([
       ['Autres modules', ['Registre 4', 'Registre 5']],
-      ['Compte, Outils & Administration', ['Tableau de bord', 'Paramètres', 'Équipe & Wi-Fi', 'Audit SHA-256']],
+      ['Compte, Outils & Administration', ['Tableau de bord', 'Paramètres', 'Équipe & Wi-Fi', 'Mises à jour & Nouveautés', 'Audit SHA-256']],
       ['Affichage & Session', ['Mode clair', 'Verrouiller']],
     ]);
   });
 
   it.each([
-    ['gestionnaire', ['Tableau de bord', 'Audit SHA-256']],
-    ['operateur', ['Tableau de bord']],
-    ['lecteur', ['Tableau de bord']],
+    ['gestionnaire', ['Tableau de bord', 'Mises à jour & Nouveautés', 'Audit SHA-256']],
+    ['operateur', ['Tableau de bord', 'Mises à jour & Nouveautés']],
+    ['lecteur', ['Tableau de bord', 'Mises à jour & Nouveautés']],
   ])('offers a %s only the screens of the role', (role, tools) => {
     const plus = plus_drawer_sections(ctx(role));
     expect(plus[1]?.entries.map((e) => e.label)).toEqual(tools);
@@ -82,5 +84,26 @@ describe('menus', () => {
       ...plus_drawer_sections(here).flatMap((s) => s.entries),
     ].filter((e) => e.active);
     expect(active.map((e) => e.key)).toEqual(['module4', 'module4', 'module4']);
+  });
+
+  it('follows the updates entries with the reminder dot while a check is due', () => {
+    const due = ctx('proprietaire', { updateReminder: true });
+    const entries = [
+      ...sidebar_entries(due, false),
+      ...modules_drawer_sections(due).flatMap((s) => s.entries),
+      ...plus_drawer_sections(due).flatMap((s) => s.entries),
+    ];
+    expect(entries.filter((e) => e.dot).map((e) => e.key)).toEqual(['mises_a_jour', 'mises_a_jour', 'mises_a_jour']);
+    expect(sidebar_entries(ctx('proprietaire'), false).some((e) => e.dot)).toBe(false);
+  });
+
+  it('never offers the updates screen on a secondary device', () => {
+    const phone = ctx('proprietaire', { access: { secondary: true, perms: permissions_for('proprietaire') } });
+    const keys = [
+      ...sidebar_entries(phone, false),
+      ...modules_drawer_sections(phone).flatMap((s) => s.entries),
+      ...plus_drawer_sections(phone).flatMap((s) => s.entries),
+    ].map((e) => e.key);
+    expect(keys).not.toContain('mises_a_jour');
   });
 });

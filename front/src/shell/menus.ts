@@ -15,6 +15,7 @@ import {
   ENTRY_LOCK_SHORT,
   ENTRY_SETTINGS,
   ENTRY_TEAM,
+  ENTRY_UPDATES,
   HOME,
   SECTION_DISPLAY_SESSION,
   SECTION_MODULES,
@@ -23,6 +24,8 @@ import {
   SECTION_SESSION,
   SECTION_TOOLS,
   TEAM,
+  UPDATES,
+  UPDATES_SHORT,
 } from './texts';
 
 export type MenuAction =
@@ -37,6 +40,8 @@ export interface MenuEntry {
   icon: string;
   action: MenuAction;
   active: boolean;
+  /** The update reminder dot follows the label. */
+  dot?: boolean;
 }
 
 export interface MenuSection {
@@ -50,12 +55,17 @@ export interface MenuContext {
   screen: ScreenKey;
   moduleId: string;
   theme: Theme;
+  updateReminder: boolean;
 }
 
 function screenEntry(ctx: MenuContext, screen: ScreenKey, label: string, icon: string): MenuEntry[] {
   if (!may_open(screen, ctx.access)) return [];
   const reset = screen === 'accueil';
   return [{ key: screen, label, icon, action: { kind: 'ecran', screen, reset }, active: ctx.screen === screen }];
+}
+
+function updatesEntry(ctx: MenuContext, label: string): MenuEntry[] {
+  return screenEntry(ctx, 'mises_a_jour', label, 'rafraichir').map((e) => ({ ...e, dot: ctx.updateReminder }));
 }
 
 function moduleEntry(ctx: MenuContext, m: ModuleDef, short: boolean): MenuEntry {
@@ -90,6 +100,7 @@ export function sidebar_entries(ctx: MenuContext, short: boolean): MenuEntry[] {
     ...ctx.modules.map((m) => moduleEntry(ctx, m, short)),
     ...screenEntry(ctx, 'equipe', TEAM, 'equipe'),
     ...screenEntry(ctx, 'journal', AUDIT, 'journal'),
+    ...updatesEntry(ctx, short ? UPDATES_SHORT : UPDATES),
   ];
 }
 
@@ -103,6 +114,7 @@ export function modules_drawer_sections(ctx: MenuContext): MenuSection[] {
       entries: [
         ...screenEntry(ctx, 'parametres', ENTRY_SETTINGS, 'parametres'),
         ...screenEntry(ctx, 'equipe', ENTRY_TEAM, 'equipe'),
+        ...updatesEntry(ctx, ENTRY_UPDATES),
         ...screenEntry(ctx, 'journal', ENTRY_JOURNAL, 'journal'),
       ],
     },
@@ -120,6 +132,7 @@ export function plus_drawer_sections(ctx: MenuContext): MenuSection[] {
         ...screenEntry(ctx, 'accueil', ENTRY_DASHBOARD, 'accueil'),
         ...screenEntry(ctx, 'parametres', ENTRY_SETTINGS, 'parametres'),
         ...screenEntry(ctx, 'equipe', ENTRY_TEAM, 'equipe'),
+        ...updatesEntry(ctx, ENTRY_UPDATES),
         ...screenEntry(ctx, 'journal', ENTRY_AUDIT, 'journal'),
       ],
     },

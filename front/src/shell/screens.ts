@@ -29,7 +29,7 @@ export const SCREENS: Readonly<Record<ScreenKey, ScreenInfo>> = {
   accueil: { titre: 'Tableau de bord', barreContexte: false, boutonAccueil: false, barreBas: true, principalSeulement: false, disponible: true },
   module: { titre: 'Module métier', barreContexte: false, boutonAccueil: false, barreBas: true, principalSeulement: false, disponible: true },
   parametres: { titre: 'Paramètres', barreContexte: true, boutonAccueil: true, barreBas: false, permission: 'peutGererParametres', principalSeulement: true, disponible: true },
-  mises_a_jour: { titre: 'Mises à jour & Nouveautés', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: true, disponible: false },
+  mises_a_jour: { titre: 'Mises à jour & Nouveautés', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: true, disponible: true },
   equipe: { titre: 'Équipe & Wi-Fi local', barreContexte: true, boutonAccueil: true, barreBas: false, permission: 'peutGererEquipe', principalSeulement: true, disponible: true },
   journal: { titre: "Journal d'audit SHA-256", barreContexte: true, boutonAccueil: true, barreBas: false, permission: 'peutVoirAudit', principalSeulement: true, disponible: true },
   formation: { titre: 'Formation hors ligne', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: false, disponible: false },

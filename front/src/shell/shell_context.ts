@@ -38,6 +38,12 @@ export interface ShellApi {
   setModuleView(view: ModuleView): void;
   /** The module screen may take the Back action first; the handler answers whether it did. */
   setScreenBack(handler: (() => boolean) | null): void;
+  /** The update reminder dot shows; a finished check hides it. */
+  updateReminder: boolean;
+  acknowledgeUpdateCheck(): void;
+  /** The version whose post-update card is still to be acknowledged. */
+  postUpdateVersion: string | null;
+  acknowledgePostUpdate(): void;
 }
 
 export const ShellContext = createContext<ShellApi | null>(null);

@@ -1,9 +1,11 @@
-// Linux: XDG folders, xdg-open and /etc/machine-id.
+// Linux: XDG folders, xdg-open, /etc/machine-id and curl.
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,48 @@ std::filesystem::path home() {
 
 std::filesystem::path xdg_data_home() {
   return env_path("XDG_DATA_HOME").value_or(home() / ".local" / "share");
+}
+
+// Owns a file descriptor.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  void reset() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// Reads both pipes until each is closed; taking them together means a child
+// that fills one while we wait on the other never blocks.
+void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
+  std::array<pollfd, 2> fds{pollfd{out_fd, POLLIN, 0}, pollfd{err_fd, POLLIN, 0}};
+  std::array<std::string*, 2> sinks{&out, &err};
+  std::array<char, 65536> buffer{};
+  int open_count = 2;
+  while (open_count > 0) {
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t n = read(fds[i].fd, buffer.data(), buffer.size());
+      if (n > 0) {
+        sinks[i]->append(buffer.data(), static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        fds[i].fd = -1;  // poll skips negative descriptors
+        --open_count;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -71,6 +115,69 @@ std::optional<std::string> open_detached(std::string_view path_or_url) {
   // Reap it in the background so no zombie is left; the wait never blocks the caller.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return std::nullopt;
+}
+
+ProcessRun run_captured(std::string_view program, const std::vector<std::string>& args) {
+  ProcessRun run;
+  std::array<int, 2> out_pipe{-1, -1};
+  std::array<int, 2> err_pipe{-1, -1};
+  // Close-on-exec, so a process started meanwhile by another command never
+  // holds our pipes open.
+  if (pipe2(out_pipe.data(), O_CLOEXEC) != 0) {
+    run.start_failure = std::strerror(errno);
+    return run;
+  }
+  Fd out_read(out_pipe[0]);
+  Fd out_write(out_pipe[1]);
+  if (pipe2(err_pipe.data(), O_CLOEXEC) != 0) {
+    run.start_failure = std::strerror(errno);
+    return run;
+  }
+  Fd err_read(err_pipe[0]);
+  Fd err_write(err_pipe[1]);
+
+  std::string name(program);
+  std::vector<std::string> owned(args);
+  std::vector<char*> argv;
+  argv.push_back(name.data());
+  for (std::string& a : owned) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out_write.get(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err_write.get(), STDERR_FILENO);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, name.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  out_write.reset();
+  err_write.reset();
+  if (rc != 0) {
+    run.start_failure = std::strerror(rc);
+    return run;
+  }
+  drain(out_read.get(), err_read.get(), run.out, run.err);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      run.exit_code = -1;
+      return run;
+    }
+  }
+  if (WIFEXITED(status)) {
+    run.exit_code = WEXITSTATUS(status);
+  } else {
+    run.exit_code = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+  }
+  return run;
+}
+
+std::string_view transfer_program() { return "curl"; }
+
+std::optional<std::string> start_installer(const std::filesystem::path& file) {
+  // The desktop decides how a downloaded installer is opened, as for saved files.
+  return open_detached(file.string());
 }
 
 std::optional<std::string> machine_identifier() {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "commands/command_result.hpp"
 #include "commands/local_commands.hpp"
@@ -17,13 +18,20 @@ class CommandTable {
   // by their owners at start-up.
   CommandTable();
 
-  void add(std::string_view name, Handler handler);
+  // `required` names text arguments without which the command is refused
+  // before its handler runs.
+  void add(std::string_view name, Handler handler, std::vector<std::string> required = {});
   // Unknown names fail with a French sentence; handlers never let an
   // exception out.
   CommandResult run(std::string_view name, const Json& args) const;
 
  private:
-  std::vector<std::pair<std::string, Handler>> handlers_;
+  struct Entry {
+    std::string name;
+    Handler handler;
+    std::vector<std::string> required;
+  };
+  std::vector<Entry> handlers_;
 };
 
 }  // namespace solvane::host

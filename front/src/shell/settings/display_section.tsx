@@ -1,6 +1,7 @@
 // "Affichage des formulaires…": field height and label gap, with a live
 // preview, and the example data buttons.
 import type { ComponentChildren } from 'preact';
+import { UpdatesButton } from '../../learning/updates_button';
 import type { FormDisplay } from './form_display';
 import { GAP_RANGE, HEIGHT_RANGE } from './form_display';
 import {
@@ -100,6 +101,7 @@ export function DisplaySection({
         <button type="button" class="button" onClick={onReset}>
           {phone ? RESET_PHONE : RESET_DESKTOP}
         </button>
+        <UpdatesButton />
       </div>
       {children}
       {canWrite && (

@@ -1,0 +1,99 @@
+#include "updates/transfer.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "solvane/text.hpp"
+
+namespace solvane::host::updates {
+namespace {
+
+constexpr int kMaxStatus = 65535;
+
+// "404", "+200": a decimal number from 0 to 65535; anything else is 0.
+int status_of(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || text.size() > 5) return 0;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value <= kMaxStatus ? value : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> manifest_transfer_args(std::string_view url) {
+  return {"--silent",
+          "--show-error",
+          "--location",
+          "--max-time",
+          std::string(kManifestMaxSeconds),
+          "--user-agent",
+          std::string(kUserAgent),
+          "-H",
+          "Accept: application/json",
+          "-w",
+          "\n%{http_code}",
+          std::string(url)};
+}
+
+std::vector<std::string> installer_transfer_args(std::string_view file, std::string_view url) {
+  return {"--fail",
+          "--silent",
+          "--show-error",
+          "--location",
+          "--max-time",
+          std::string(kInstallerMaxSeconds),
+          "--user-agent",
+          std::string(kUserAgent),
+          "-o",
+          std::string(file),
+          std::string(url)};
+}
+
+std::string utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t pos = 0; pos < bytes.size();)
+    text::append_utf8(out, text::next_code_point(bytes, pos));
+  return out;
+}
+
+std::string_view trim_blanks(std::string_view s) {
+  constexpr std::string_view kBlanks = " \t\r\n\f\v";
+  const std::size_t begin = s.find_first_not_of(kBlanks);
+  if (begin == std::string_view::npos) return {};
+  return s.substr(begin, s.find_last_not_of(kBlanks) - begin + 1);
+}
+
+ManifestResult read_manifest_run(const platform::ProcessRun& run, std::string_view program) {
+  ManifestResult result;
+  if (run.start_failure) {
+    result.error = std::string(program) + ": " + *run.start_failure;
+    return result;
+  }
+  if (run.exit_code != 0) {
+    result.error = std::string(trim_blanks(utf8_lossy(run.err)));
+    return result;
+  }
+  const std::string out = utf8_lossy(run.out);
+  const std::size_t last = out.rfind('\n');
+  if (last == std::string::npos) {
+    result.body = std::string(trim_blanks(out));
+    return result;
+  }
+  result.body = std::string(trim_blanks(std::string_view(out).substr(0, last)));
+  result.status = status_of(trim_blanks(std::string_view(out).substr(last + 1)));
+  return result;
+}
+
+std::string manifest_result_json(const ManifestResult& result) {
+  nlohmann::ordered_json json;
+  json["status"] = result.status;
+  json["body"] = result.body;
+  json["error"] = result.error;
+  return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace solvane::host::updates

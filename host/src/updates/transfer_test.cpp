@@ -1,0 +1,66 @@
+#include "updates/transfer.hpp"
+
+#include <gtest/gtest.h>
+
+namespace solvane::host::updates {
+namespace {
+
+TEST(ManifestTransfer, RunsCurlWithExactlyTheseArguments) {
+  EXPECT_EQ(manifest_transfer_args("https://www.veldor.com/wp-json/veldor/v2/update/manifest?a=1"),
+            (std::vector<std::string>{
+                "--silent", "--show-error", "--location", "--max-time", "12", "--user-agent",
+                "VELDOR-App/2.1", "-H", "Accept: application/json", "-w", "\n%{http_code}",
+                "https://www.veldor.com/wp-json/veldor/v2/update/manifest?a=1"}));
+  EXPECT_EQ(installer_transfer_args("/tmp/u/setup.exe", "https://veldor.com/s.exe"),
+            (std::vector<std::string>{"--fail", "--silent", "--show-error", "--location",
+                                      "--max-time", "180", "--user-agent", "VELDOR-App/2.1", "-o",
+                                      "/tmp/u/setup.exe", "https://veldor.com/s.exe"}));
+}
+
+TEST(ManifestTransfer, ReadsBodyAndStatusFromCurlsOutput) {
+  const struct {
+    std::string_view name;
+    platform::ProcessRun run;
+    int status;
+    std::string body;
+    std::string error;
+  } cases[] = {
+      {"status after the last line feed",
+       {.out = "  {\"ok\":true}\n\n200"},
+       200,
+       "{\"ok\":true}",
+       ""},
+      {"line feeds inside the body", {.out = "a\nb\n404"}, 404, "a\nb", ""},
+      {"plus sign and blanks", {.out = "x\n +301 \r\n"}, 0, "x\n +301", ""},
+      {"plus sign", {.out = "x\n+301"}, 301, "x", ""},
+      {"no line feed", {.out = " corps seul "}, 0, "corps seul", ""},
+      {"status not a number", {.out = "x\n2OO"}, 0, "x", ""},
+      {"status too large", {.out = "x\n65536"}, 0, "x", ""},
+      {"largest status", {.out = "x\n65535"}, 65535, "x", ""},
+      {"invalid UTF-8 replaced", {.out = "caf\xE9\n200"}, 200, "caf\xEF\xBF\xBD", ""},
+      {"curl failed",
+       {.exit_code = 6, .out = "ignored", .err = "curl: (6) Could not resolve host\n"},
+       0,
+       "",
+       "curl: (6) Could not resolve host"},
+      {"curl never started",
+       {.start_failure = "No such file or directory"},
+       0,
+       "",
+       "curl: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const ManifestResult r = read_manifest_run(c.run, "curl");
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.body, c.body) << c.name;
+    EXPECT_EQ(r.error, c.error) << c.name;
+  }
+}
+
+TEST(ManifestTransfer, SerialisesStatusBodyErrorInThatOrder) {
+  EXPECT_EQ(manifest_result_json({.status = 404, .body = "Introuvable", .error = ""}),
+            R"({"status":404,"body":"Introuvable","error":""})");
+}
+
+}  // namespace
+}  // namespace solvane::host::updates
