@@ -5,12 +5,16 @@
 
 #include "private_file.hpp"
 #include "snapshot.hpp"
+#include "timestamps.hpp"
 
 namespace solvane::team_server {
 namespace {
 
 constexpr std::string_view kDefaultPackage = "com.veldor.app";
 constexpr std::string_view kQueueKey = "mutations_en_attente";
+// A queued record sits three levels below the file's top (object, queue,
+// change), so anything a request may carry is read back.
+constexpr std::size_t kStateFileDepth = kMaxJsonDepth + 3;
 
 bool kept_char(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
@@ -110,7 +114,16 @@ void merge_state_file(TeamState& state, const Json& content, std::int64_t now_ms
       replay_change(state.tables, change);
       state.mutation_queue.push_back(change);
     }
+    tables_changed(state);
   }
+}
+
+std::filesystem::path set_aside_path(const std::filesystem::path& path, std::int64_t now_ms) {
+  std::string instant = iso_timestamp(now_ms);
+  for (char& c : instant) {
+    if (c == ':') c = '-';
+  }
+  return path.string() + ".illisible-" + instant;
 }
 
 void load_state_file(TeamState& state, const std::optional<std::filesystem::path>& app_data_dir,
@@ -123,16 +136,40 @@ void load_state_file(TeamState& state, const std::optional<std::filesystem::path
   if (!in) return;
   std::ostringstream text;
   text << in.rdbuf();
-  const Json content = parse_or_discarded(text.str());
-  if (content.is_discarded()) return;
-  merge_state_file(state, content, now_ms);
+  in.close();
+  const Json content = parse_or_discarded(text.str(), kStateFileDepth);
+  if (content.is_object()) {
+    merge_state_file(state, content, now_ms);
+    return;
+  }
+  // Kept for the owner to look at; the next write starts a fresh file.
+  const std::filesystem::path aside = set_aside_path(*path, now_ms);
+  std::error_code ec;
+  std::filesystem::rename(*path, aside, ec);
+  state.set_aside_file = ec ? path->string() : aside.string();
+  if (ec) {
+    // Left in place, it would be replaced by the next write.
+    state.merged_state_files.erase(*path);
+    state.write_error = "Fichier d'état Wi-Fi illisible et impossible à mettre de côté : " +
+                        ec.message();
+  }
 }
 
-void save_state(const Context& context) {
+bool save_state(const Context& context) {
+  TeamState& state = context.state;
   const std::optional<std::filesystem::path> path =
-      state_file_path(context.app_data_dir, context.state.identifiant_paquet);
-  if (!path) return;
-  write_private_file_atomically(*path, dump_compact(state_file_content(context.state)));
+      state_file_path(context.app_data_dir, state.identifiant_paquet);
+  if (!path) return true;
+  if (!state.set_aside_file.empty() && !state.merged_state_files.contains(*path)) {
+    state.write_error = "Fichier d'état Wi-Fi illisible conservé tel quel : " + path->string();
+    return false;
+  }
+  if (!write_private_file_atomically(*path, dump_compact(state_file_content(state)))) {
+    state.write_error = "Écriture impossible du fichier d'état Wi-Fi : " + path->string();
+    return false;
+  }
+  state.write_error.clear();
+  return true;
 }
 
 }  // namespace solvane::team_server

@@ -104,16 +104,21 @@ TEST_F(StateFile, IdleLimitStillAppliesAfterARestart) {
             "Session expirée après 5 minutes d'inactivité.");
 }
 
-TEST_F(StateFile, CorruptFileLeavesTheStateAsItIs) {
+TEST_F(StateFile, CorruptFileIsKeptAsideAndAFreshOneStarted) {
   std::filesystem::create_directories(state_file().parent_path());
   {
     std::ofstream out(state_file(), std::ios::trunc);
     out << "{pas du json";
   }
   restart();
-  EXPECT_EQ(parse_or_discarded(server_->status_json())["revision"], 1);
+  const Json status = parse_or_discarded(server_->status_json());
+  EXPECT_EQ(status["revision"], 1);
   const std::string token = sign_in("gest", "pin-gest");
   EXPECT_EQ(read_json(state_file())["sessions"][0]["token"], token);
+  std::ifstream kept(status["fichier_etat_ecarte"].get<std::string>());
+  std::stringstream text;
+  text << kept.rdbuf();
+  EXPECT_EQ(text.str(), "{pas du json");
 }
 
 TEST_F(StateFile, MergeTakesOnlyWellFormedParts) {
