@@ -148,7 +148,7 @@ void undo_change(TeamState& state, Undo& undo) {
 // Writes the accepted change; when that fails the change is undone and the
 // device keeps it to send again.
 std::optional<Response> persist_or_undo(Context& context, Undo& undo) {
-  if (save_state(context)) return std::nullopt;
+  if (save_change(context)) return std::nullopt;
   undo_change(context.state, undo);
   return error_response(503,
                         "Enregistrement impossible sur l'appareil maître : la modification "

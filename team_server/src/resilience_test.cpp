@@ -11,6 +11,7 @@
 
 #include "guesses.hpp"
 #include "snapshot.hpp"
+#include "state_file.hpp"
 #include "team_fixture.hpp"
 
 namespace solvane::team_server {
@@ -144,8 +145,8 @@ TEST_F(Resilience, AChangeThatCannotBeWrittenIsRefusedUndoneAndReported) {
   EXPECT_FALSE(get("/api/wifi/snapshot", token).json()["tables"].contains("t-neuve"));
   const Json during = status();
   EXPECT_EQ(during["revision"], 2);
-  EXPECT_TRUE(during.value("erreur_ecriture", "").starts_with(
-      "Écriture impossible du fichier d'état Wi-Fi : "));
+  EXPECT_TRUE(during.value("erreur_ecriture", "").starts_with("Écriture impossible du "))
+      << during;
 
   // Once the disk is back the same change is accepted, not taken for a replay.
   broken.repair();
@@ -309,7 +310,10 @@ TEST_F(Resilience, ParallelChangesEndInOneConsistentState) {
   }
   for (std::thread& t : writers) t.join();
 
-  const Json file = read_json(state_file());
+  TeamState loaded;
+  loaded.identifiant_paquet = "com.veldor.solvane";
+  load_state_file(loaded, data_dir_, clock_.now());
+  const Json file = state_file_content(loaded);
   const Json snapshot = get("/api/wifi/snapshot", tokens[0]).json();
   const Json pulled = pull();
   const Json queue = pulled["mutations"];

@@ -63,6 +63,10 @@ struct TeamState {
   // either changes.
   std::shared_ptr<const std::string> snapshot_tail;
   GuessLimiter guesses;
+  // Changes appended to the journal since the state file was last written
+  // whole; false when the journal may end with a torn line.
+  std::size_t journal_lines = 0;
+  bool journal_clean = true;
 };
 
 // Every change of the tables or tombstones goes through here.
@@ -77,8 +81,12 @@ struct Context {
   std::string_view peer;  // the requesting device's address; empty for host commands
 };
 
-// Writes the state file durably; false (and `write_error` set) when it could
-// not, in which case the caller undoes what it changed.
+// Writes the state file whole and durably, emptying the journal; false (and
+// `write_error` set) when it could not.
 bool save_state(const Context& context);
+// Makes the newest queued change durable: one line appended to the journal,
+// or the whole file when the journal is due for folding in. False (and
+// `write_error` set) when it could not, in which case the caller undoes it.
+bool save_change(const Context& context);
 
 }  // namespace solvane::team_server
