@@ -1,6 +1,7 @@
 -- A stream of accepted changes: each request a new op_uuid, forced upserts of
 -- existing records, as a collaborator keeping its own version would send.
--- Usage: wrk -s bench/team_server_mutate.lua URL -- TOKEN
+-- Usage: wrk -s bench/team_server_mutate.lua URL -- TOKEN [CHANGES PER THREAD]
+-- With a count, each thread stops once that many changes were accepted.
 local threads = 0
 
 function setup(thread)
@@ -10,7 +11,14 @@ end
 
 function init(args)
   token = args[1]
+  limit = tonumber(args[2])
   counter = 0
+  accepted = 0
+end
+
+function response(status, headers, body)
+  if status == 200 then accepted = accepted + 1 end
+  if limit and accepted >= limit then wrk.thread:stop() end
 end
 
 function request()

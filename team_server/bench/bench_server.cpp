@@ -1,6 +1,7 @@
 // A team server loaded with a snapshot of many records, for measuring with
 // wrk: scripts/bench-team-server. Prints its port, then runs until
 // interrupted, pulling and republishing every 2 s as the principal does.
+//   team_server_bench [port] [records] [state folder] [sans-tirage]
 #include <pthread.h>
 
 #include <atomic>
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
   const int port = argc > 1 ? std::atoi(argv[1]) : 0;
   const int records = argc > 2 ? std::atoi(argv[2]) : 2000;
   const char* state_dir = argc > 3 ? argv[3] : nullptr;
+  // "sans-tirage": the principal never pulls, so accepted changes pile up in the queue.
+  const bool pulls = !(argc > 4 && std::string(argv[4]) == "sans-tirage");
 
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
@@ -86,7 +89,7 @@ int main(int argc, char** argv) {
 
   std::atomic<bool> running{true};
   std::thread principal([&] {
-    while (running) {
+    while (running && pulls) {
       for (int i = 0; i < 20 && running; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       server.pull_json();

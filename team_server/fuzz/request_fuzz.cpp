@@ -73,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       TeamState state = kInitial;
       Context context{state, kRandom, kNoStateFile, 2000};
       const Response response = handle_api(context, *request);
-      if (response.status < 200 || response.status > 409) std::abort();
+      const bool known = (response.status >= 200 && response.status <= 409) ||
+                         response.status == 429 || response.status == 503;
+      if (!known) std::abort();
       break;
     }
     case Route::kStatic:

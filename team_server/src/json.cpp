@@ -12,7 +12,7 @@ std::string dump_compact(const Json& value) {
 namespace {
 
 // Nesting depth of arrays and objects, ignoring brackets inside strings.
-bool nests_too_deep(std::string_view text) {
+bool nests_too_deep(std::string_view text, std::size_t max_depth = kMaxJsonDepth) {
   std::size_t depth = 0;
   bool in_string = false;
   bool escaped = false;
@@ -28,7 +28,7 @@ bool nests_too_deep(std::string_view text) {
     } else if (c == '"') {
       in_string = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return true;
+      if (++depth > max_depth) return true;
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     }
@@ -38,8 +38,8 @@ bool nests_too_deep(std::string_view text) {
 
 }  // namespace
 
-Json parse_or_discarded(std::string_view text) {
-  if (nests_too_deep(text)) {
+Json parse_or_discarded(std::string_view text, std::size_t max_depth) {
+  if (nests_too_deep(text, max_depth)) {
     // Not braces: they would build an array holding the value.
     Json discarded(Json::value_t::discarded);
     return discarded;

@@ -17,8 +17,9 @@ std::string dump_compact(const Json& value);
 // Deeper values are refused: copying or writing them would exhaust the stack.
 inline constexpr std::size_t kMaxJsonDepth = 256;
 
-// The parsed text, or a discarded value when it is not JSON or nests too deep.
-Json parse_or_discarded(std::string_view text);
+// The parsed text, or a discarded value when it is not JSON or nests deeper
+// than `max_depth`.
+Json parse_or_discarded(std::string_view text, std::size_t max_depth = kMaxJsonDepth);
 // As above, with the reason when refused: the parser's message, or the depth.
 std::optional<Json> parse_checked(std::string_view text, std::string& error);
 

@@ -1,6 +1,8 @@
 #include "mutations.hpp"
 
 #include <algorithm>
+#include <deque>
+#include <limits>
 
 #include "sessions.hpp"
 #include "snapshot.hpp"
@@ -11,6 +13,8 @@ namespace solvane::team_server {
 namespace {
 
 constexpr std::string_view kDefaultAuthor = "collab";
+// The largest version a phone's JavaScript numbers carry exactly.
+constexpr std::int64_t kMaxBaseVersion = std::int64_t{1} << 53;
 
 // The role rules are the core's permission table, the same the screens read;
 // an unknown role only reads.
@@ -63,8 +67,31 @@ struct Mutation {
   const Json* record = nullptr;
   std::string id;
   std::optional<std::int64_t> base_version;
+  bool base_version_invalid = false;
   bool force = false;
 };
+
+// Absent or null: no version given. Otherwise a whole number from 0 to 2^53.
+std::optional<std::int64_t> base_version_of(const Json* value, bool& invalid) {
+  invalid = false;
+  if (value == nullptr || value->is_null()) return std::nullopt;
+  if (value->is_number_unsigned()) {
+    if (value->get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxBaseVersion)) {
+      return static_cast<std::int64_t>(value->get<std::uint64_t>());
+    }
+  } else if (value->is_number_integer()) {
+    const auto n = value->get<std::int64_t>();
+    if (n >= 0 && n <= kMaxBaseVersion) return n;
+  } else if (value->is_number_float()) {
+    const double d = value->get<double>();
+    if (d >= 0 && d <= static_cast<double>(kMaxBaseVersion) &&
+        d == static_cast<double>(static_cast<std::int64_t>(d))) {
+      return static_cast<std::int64_t>(d);
+    }
+  }
+  invalid = true;
+  return std::nullopt;
+}
 
 Mutation read_mutation(const Json& body) {
   Mutation m;
@@ -73,16 +100,59 @@ Mutation read_mutation(const Json& body) {
   m.table = string_field(body, "table");
   m.record = find_member(body, "record");
   m.id = string_field(body, "id");
-  m.base_version = non_negative_integer(find_member(body, "base_version"));
+  m.base_version = base_version_of(find_member(body, "base_version"), m.base_version_invalid);
   m.force = is_true(body, "force");
   return m;
 }
 
-void remember(TeamState& state, const std::string& op_uuid, bool trim) {
+// What one accepted change altered, to put back when it cannot be written.
+struct Undo {
+  std::string table;
+  Json previous_list;  // the table's members before, or null when it is rebuilt on undo
+  std::optional<std::size_t> replaced_index;
+  Json replaced;
+  bool appended = false;
+  bool table_created = false;
+  Json tombstones;
+  std::deque<std::string> forgotten_op_uuids;
+};
+
+void remember(TeamState& state, const std::string& op_uuid, Undo& undo) {
   state.applied_op_uuids.push_back(op_uuid);
-  while (trim && state.applied_op_uuids.size() > kRememberedOperations) {
+  while (state.applied_op_uuids.size() > kRememberedOperations) {
+    undo.forgotten_op_uuids.push_back(std::move(state.applied_op_uuids.front()));
     state.applied_op_uuids.pop_front();
   }
+}
+
+void undo_change(TeamState& state, Undo& undo) {
+  state.mutation_queue.pop_back();
+  --state.revision;
+  state.applied_op_uuids.pop_back();
+  for (auto it = undo.forgotten_op_uuids.rbegin(); it != undo.forgotten_op_uuids.rend(); ++it) {
+    state.applied_op_uuids.push_front(std::move(*it));
+  }
+  state.tombstones = std::move(undo.tombstones);
+  if (undo.table_created) {
+    state.tables.erase(undo.table);
+  } else if (!undo.previous_list.is_null()) {
+    state.tables[undo.table] = std::move(undo.previous_list);
+  } else if (undo.appended) {
+    state.tables[undo.table].erase(state.tables[undo.table].size() - 1);
+  } else if (undo.replaced_index) {
+    state.tables[undo.table][*undo.replaced_index] = std::move(undo.replaced);
+  }
+  tables_changed(state);
+}
+
+// Writes the accepted change; when that fails the change is undone and the
+// device keeps it to send again.
+std::optional<Response> persist_or_undo(Context& context, Undo& undo) {
+  if (save_change(context)) return std::nullopt;
+  undo_change(context.state, undo);
+  return error_response(503,
+                        "Enregistrement impossible sur l'appareil maître : la modification "
+                        "n'a pas été acceptée, elle sera renvoyée.");
 }
 
 Response accept_upsert(Context& context, const Mutation& m, const Json& account) {
@@ -93,14 +163,23 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
   const std::string id = string_field(*m.record, "id");
   if (id.empty()) return error_response(400, "Identifiant d'enregistrement manquant.");
 
+  Undo undo;
+  undo.table = m.table;
+  undo.table_created = !state.tables.is_object() || !state.tables.contains(m.table);
+  if (!state.tables.is_object()) state.tables = Json::object();
+  if (!undo.table_created && !state.tables[m.table].is_array()) {
+    undo.previous_list = state.tables[m.table];
+  }
   Json& list = table_list(state.tables, m.table);
   Json* existing = nullptr;
+  std::size_t index = 0;
   for (Json& member : list) {
     const Json* member_id = find_member(member, "id");
     if (member_id != nullptr && member_id->is_string() && *member_id == id) {
       existing = &member;
       break;
     }
+    ++index;
   }
   const std::string now = iso_timestamp(context.now_ms);
   std::int64_t version = 1;
@@ -117,7 +196,9 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
       body["revision"] = state.revision;
       return json_response(409, body);
     }
-    version = std::max(current, m.base_version.value_or(current)) + 1;
+    const std::int64_t reached = std::max(current, m.base_version.value_or(current));
+    // A published version at the very top stays there rather than wrapping.
+    version = reached == std::numeric_limits<std::int64_t>::max() ? reached : reached + 1;
     const Json* created_at = find_member(*existing, "cree_le");
     if (created_at != nullptr && created_at->is_string()) created = *created_at;
   }
@@ -129,12 +210,17 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
   record["modifie_le"] = now;
   record["est_formation"] = false;
   if (existing != nullptr) {
+    undo.replaced_index = index;
+    undo.replaced = std::move(*existing);
     *existing = record;
   } else {
+    undo.appended = true;
     list.push_back(record);
   }
+  undo.tombstones = state.tombstones;
   remove_tombstones(state, m.table, id);
-  remember(state, m.op_uuid, true);
+  remember(state, m.op_uuid, undo);
+  tables_changed(state);
 
   Json change = Json::object();
   change["op_uuid"] = m.op_uuid;
@@ -144,7 +230,7 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
   change["utilisateur"] = author_of(account);
   state.mutation_queue.push_back(std::move(change));
   ++state.revision;
-  save_state(context);
+  if (auto refused = persist_or_undo(context, undo)) return std::move(*refused);
 
   Json body = ok_body();
   body["record"] = std::move(record);
@@ -155,9 +241,13 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
 Response accept_delete(Context& context, const Mutation& m, const Json& account) {
   TeamState& state = context.state;
   if (m.id.empty()) return error_response(400, "Identifiant à supprimer manquant.");
+  Undo undo;
+  undo.table = m.table;
   if (state.tables.is_object() && state.tables.contains(m.table)) {
     Json& list = state.tables[m.table];
     if (list.is_array()) {
+      // Put back whole: a delete rebuilds the list anyway.
+      undo.previous_list = list;
       Json kept = Json::array();
       for (Json& member : list) {
         const Json* member_id = find_member(member, "id");
@@ -167,6 +257,7 @@ Response accept_delete(Context& context, const Mutation& m, const Json& account)
       list = std::move(kept);
     }
   }
+  undo.tombstones = state.tombstones;
   remove_tombstones(state, m.table, m.id);
   Json marker = Json::object();
   marker["table"] = m.table;
@@ -174,7 +265,8 @@ Response accept_delete(Context& context, const Mutation& m, const Json& account)
   marker["deleted_at"] = iso_timestamp(context.now_ms);
   marker["deleted_by"] = author_of(account);
   state.tombstones.push_back(std::move(marker));
-  remember(state, m.op_uuid, false);
+  remember(state, m.op_uuid, undo);
+  tables_changed(state);
 
   Json change = Json::object();
   change["op_uuid"] = m.op_uuid;
@@ -184,7 +276,7 @@ Response accept_delete(Context& context, const Mutation& m, const Json& account)
   change["utilisateur"] = author_of(account);
   state.mutation_queue.push_back(std::move(change));
   ++state.revision;
-  save_state(context);
+  if (auto refused = persist_or_undo(context, undo)) return std::move(*refused);
 
   Json body = ok_body();
   body["revision"] = state.revision;
@@ -209,6 +301,9 @@ Response handle_mutate(Context& context, const Request& request) {
   }
   if (m.table.empty() || m.op_uuid.empty()) {
     return error_response(400, "Paramètres de mutation incomplets (table/op_uuid).");
+  }
+  if (m.base_version_invalid) {
+    return error_response(400, "Version de base invalide : nombre entier de 0 à 2^53 attendu.");
   }
   if (already_applied(context.state, m.op_uuid)) {
     Json answer = Json::object();

@@ -86,8 +86,10 @@ TEST_F(Mutations, VersionsConflictsAndForce) {
       {"r5", 7, false, 200, 8},
       {"r5", 8, false, 200, 9},
       {"r5", nullptr, false, 200, 10},
-      {"r5", -2, false, 200, 11},   // not a version: as if absent
-      {"r5", "4", false, 200, 12},  // idem
+      {"r5", -2, false, 400, 10},  // not a version: refused, nothing changes
+      {"r5", "4", false, 400, 10},
+      {"r5", nullptr, false, 200, 11},
+      {"r5", nullptr, false, 200, 12},
       {"r-sans-version", 0, false, 409, 1},
       {"r-sans-version", 1, false, 200, 2},
   };
@@ -105,6 +107,9 @@ TEST_F(Mutations, VersionsConflictsAndForce) {
       EXPECT_EQ(answer["erreur"], "Conflit de version : cette fiche a été modifiée ailleurs.");
       EXPECT_EQ(answer["current"], record(c.record_id));
       EXPECT_EQ(answer["current"].value("version_enregistrement", 1), c.version);
+    } else if (c.status == 400) {
+      EXPECT_EQ(answer["erreur"], "Version de base invalide : nombre entier de 0 à 2^53 attendu.");
+      EXPECT_EQ(record(c.record_id)["version_enregistrement"], c.version);
     } else {
       EXPECT_EQ(answer["record"]["version_enregistrement"], c.version) << body;
     }

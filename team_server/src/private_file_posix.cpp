@@ -52,4 +52,23 @@ bool write_private_file_atomically(const std::filesystem::path& path, std::strin
   return true;
 }
 
+bool append_private_file_durably(const std::filesystem::path& path, std::string_view content,
+                                 bool& cut_back) {
+  cut_back = true;
+  const bool existed = std::filesystem::exists(path);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return false;
+  struct stat before {};
+  if (::fstat(fd, &before) != 0) {
+    ::close(fd);
+    return false;
+  }
+  bool ok = write_all(fd, content) && ::fdatasync(fd) == 0;
+  if (!ok) cut_back = ::ftruncate(fd, before.st_size) == 0 && ::fdatasync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  // A new file's name must reach the disk too.
+  if (ok && !existed) sync_folder(path.parent_path());
+  return ok;
+}
+
 }  // namespace solvane::team_server

@@ -20,14 +20,18 @@ std::string_view status_text(int status) {
       return "Method Not Allowed";
     case 409:
       return "Conflict";
+    case 429:
+      return "Too Many Requests";
+    case 503:
+      return "Service Unavailable";
     default:
       return "Internal Server Error";
   }
 }
 
-std::string serialize(const Response& response, bool with_body) {
+std::string serialize_head(const Response& response) {
   std::string out;
-  out.reserve(160 + (with_body ? response.body.size() : 0));
+  out.reserve(160 + response.body.size());
   out += "HTTP/1.1 ";
   out += std::to_string(response.status);
   out += ' ';
@@ -35,9 +39,17 @@ std::string serialize(const Response& response, bool with_body) {
   out += "\r\nContent-Type: ";
   out += response.content_type;
   out += "\r\nContent-Length: ";
-  out += std::to_string(response.body.size());
+  out += std::to_string(response.length());
   out += "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
-  if (with_body) out += response.body;
+  return out;
+}
+
+std::string serialize(const Response& response, bool with_body) {
+  std::string out = serialize_head(response);
+  if (with_body) {
+    out += response.body;
+    if (response.tail) out += *response.tail;
+  }
   return out;
 }
 

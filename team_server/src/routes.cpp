@@ -22,6 +22,29 @@ bool is_post_api(std::string_view path) {
   return path == kJoin || path == kLogin || path == kLogout || path == kMutate;
 }
 
+bool is_guessable(std::string_view path) {
+  return path == kJoin || path == kLogin || path == kSalt;
+}
+
+// A failed guess: any refusal, except a first access that still has to choose
+// its new PIN and password (the PIN given was right).
+bool guess_failed(std::string_view path, const Response& response) {
+  if (response.status == 200) return false;
+  return !(path == kLogin && response.status == 400);
+}
+
+Response answer_route(Context& context, const Request& request) {
+  const std::string_view path = request.path;
+  if (path == kInfo) return handle_info(context);
+  if (path == kSalt) return handle_salt(context, request);
+  if (path == kSnapshot) return handle_snapshot(context, request);
+  if (path == kJoin) return handle_join(context, request);
+  if (path == kLogin) return handle_login(context, request);
+  if (path == kLogout) return handle_logout(context, request);
+  if (path == kMutate) return handle_mutate(context, request);
+  return method_not_allowed_response();
+}
+
 }  // namespace
 
 Route classify(const Request& request) {
@@ -34,14 +57,25 @@ Route classify(const Request& request) {
 
 Response handle_api(Context& context, const Request& request) {
   const std::string_view path = request.path;
-  if (path == kInfo) return handle_info(context);
-  if (path == kSalt) return handle_salt(context, request);
-  if (path == kSnapshot) return handle_snapshot(context, request);
-  if (path == kJoin) return handle_join(context, request);
-  if (path == kLogin) return handle_login(context, request);
-  if (path == kLogout) return handle_logout(context, request);
-  if (path == kMutate) return handle_mutate(context, request);
-  return method_not_allowed_response();
+  if (!is_guessable(path)) return answer_route(context, request);
+  GuessLimiter& guesses = context.state.guesses;
+  // Only existing accounts are counted, so strangers' names fill no memory.
+  const std::string identifiant =
+      path == kLogin ? known_login_identifiant(context.state, request) : std::string();
+  // Checked before the answer: during the wait even the right one is refused.
+  if (const auto until = guesses.blocked_until(context.peer, identifiant, context.now_ms)) {
+    return error_response(429, too_many_attempts_message(*until - context.now_ms));
+  }
+  Response response = answer_route(context, request);
+  if (guess_failed(path, response)) {
+    guesses.peer_failed(context.peer, context.now_ms);
+    if (!identifiant.empty() && response.status == 401) {
+      guesses.identifiant_failed(identifiant, context.now_ms);
+    }
+  } else if (!identifiant.empty() && response.status == 200) {
+    guesses.identifiant_succeeded(identifiant);
+  }
+  return response;
 }
 
 Response options_response() { return text_response(204, ""); }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <system_error>
 
 #include "mutations.hpp"
@@ -34,16 +35,25 @@ struct ServerShared {
     return opts;
   }
 
-  Context context(TeamState& locked_state) const {
-    return {locked_state, options.random, options.app_data_dir, options.now_ms()};
+  Context context(TeamState& locked_state, std::string_view peer = {}) const {
+    return {locked_state, options.random, options.app_data_dir, options.now_ms(), peer};
   }
 
-  void connection_started() {
+  // False when the connection would pass a cap: it is then closed at once.
+  bool connection_started(const std::string& peer) {
     const std::lock_guard lock(connections_mutex);
+    if (connections >= options.limits.max_connections) return false;
+    int& from_peer = connections_by_peer[peer];
+    if (from_peer >= options.limits.max_connections_per_peer) return false;
+    ++from_peer;
     ++connections;
+    return true;
   }
-  void connection_ended() {
+  void connection_ended(const std::string& peer) {
     const std::lock_guard lock(connections_mutex);
+    if (const auto it = connections_by_peer.find(peer); it != connections_by_peer.end()) {
+      if (--it->second <= 0) connections_by_peer.erase(it);
+    }
     if (--connections == 0) connections_done.notify_all();
   }
   void wait_for_connections() {
@@ -59,6 +69,8 @@ struct ServerShared {
   std::mutex connections_mutex;
   std::condition_variable connections_done;
   int connections = 0;
+  std::map<std::string, int> connections_by_peer;
+  std::atomic<std::size_t> buffered_bytes{0};
 };
 
 }  // namespace detail
@@ -67,60 +79,115 @@ namespace {
 
 using detail::ServerShared;
 
-void answer(const Socket& connection, const Response& response, bool with_body) {
-  send_all(connection, serialize(response, with_body));
+// The connection's share of the buffered request bytes, given back when it ends.
+class BudgetedSource final : public ByteSource {
+ public:
+  BudgetedSource(ByteSource& inner, ServerShared& shared) : inner_(inner), shared_(shared) {}
+  BudgetedSource(const BudgetedSource&) = delete;
+  BudgetedSource& operator=(const BudgetedSource&) = delete;
+  ~BudgetedSource() override { shared_.buffered_bytes -= held_; }
+  [[nodiscard]] bool exceeded() const { return exceeded_; }
+
+  std::ptrdiff_t read(char* into, std::size_t size) override {
+    const std::size_t before = shared_.buffered_bytes.fetch_add(size);
+    held_ += size;
+    if (before + size > shared_.options.limits.max_buffered_request_bytes) {
+      exceeded_ = true;
+      return -1;
+    }
+    const std::ptrdiff_t n = inner_.read(into, size);
+    const std::size_t unused = n > 0 ? size - static_cast<std::size_t>(n) : size;
+    shared_.buffered_bytes -= unused;
+    held_ -= unused;
+    return n;
+  }
+
+ private:
+  ByteSource& inner_;
+  ServerShared& shared_;
+  std::size_t held_ = 0;
+  bool exceeded_ = false;
+};
+
+Deadline deadline_after(std::chrono::milliseconds span) {
+  return std::chrono::steady_clock::now() + span;
 }
 
-void serve_connection(ServerShared& shared, Socket connection) {
+void answer(const ServerShared& shared, const Socket& connection, const Response& response,
+            bool with_body) {
+  const Deadline deadline = deadline_after(shared.options.limits.send_deadline);
+  if (!with_body || !response.tail) {
+    send_all(connection, serialize(response, with_body), deadline);
+    return;
+  }
+  std::string head = serialize_head(response);
+  head += response.body;
+  if (send_all(connection, head, deadline)) send_all(connection, *response.tail, deadline);
+}
+
+void serve_connection(ServerShared& shared, Socket connection, std::string_view peer) {
   if (!prepare_connection(connection)) return;
-  SocketSource source(connection);
-  const std::optional<Request> request = read_request(source);
+  std::optional<Request> request;
+  {
+    SocketSource socket_source(connection, deadline_after(shared.options.limits.read_deadline));
+    BudgetedSource source(socket_source, shared);
+    request = read_request(source);
+    // Cut short for want of memory: not answered as if it were whole.
+    if (source.exceeded()) return;
+  }
   if (!request) return;
   switch (classify(*request)) {
     case Route::kOptions:
-      answer(connection, options_response(), true);
+      answer(shared, connection, options_response(), true);
       break;
     case Route::kMethodNotAllowed:
-      answer(connection, method_not_allowed_response(), true);
+      answer(shared, connection, method_not_allowed_response(), true);
       break;
     case Route::kStatic:
-      answer(connection, serve_static(shared.options.assets.get(), request->path),
+      answer(shared, connection, serve_static(shared.options.assets.get(), request->path),
              request->method != "HEAD");
       break;
     case Route::kApi: {
-      // Held until the answer is written, so answers follow the order of effects.
-      const std::lock_guard lock(shared.state_mutex);
-      Context context = shared.context(shared.state);
-      answer(connection, handle_api(context, *request), true);
+      // The lock covers the state only: a slow reader must not hold up the others.
+      Response response;
+      {
+        const std::lock_guard lock(shared.state_mutex);
+        Context context = shared.context(shared.state, peer);
+        response = handle_api(context, *request);
+      }
+      request.reset();
+      answer(shared, connection, response, true);
       break;
     }
   }
   close_connection(connection);
 }
 
-void start_connection_thread(const std::shared_ptr<ServerShared>& shared, Socket connection) {
-  shared->connection_started();
+void start_connection_thread(const std::shared_ptr<ServerShared>& shared, Socket connection,
+                             std::string peer) {
+  if (!shared->connection_started(peer)) return;
   try {
-    std::thread([shared, connection = std::move(connection)]() mutable {
+    std::thread([shared, connection = std::move(connection), peer]() mutable {
       try {
-        serve_connection(*shared, std::move(connection));
+        serve_connection(*shared, std::move(connection), peer);
       } catch (...) {
         // Memory or any other failure ends this connection only.
       }
-      shared->connection_ended();
+      shared->connection_ended(peer);
     }).detach();
   } catch (...) {
     // No thread to be had: the connection is closed with the closure that held it.
-    shared->connection_ended();
+    shared->connection_ended(peer);
   }
 }
 
 void accept_loop(const std::shared_ptr<ServerShared>& shared, const Socket& listener) {
   while (shared->accepting.load()) {
     Socket connection;
-    switch (accept_connection(listener, connection)) {
+    std::string peer;
+    switch (accept_connection(listener, connection, peer)) {
       case AcceptStatus::kAccepted:
-        start_connection_thread(shared, std::move(connection));
+        start_connection_thread(shared, std::move(connection), std::move(peer));
         break;
       case AcceptStatus::kNoneWaiting:
         wait_for_connection(listener, kIdlePause);
@@ -141,6 +208,10 @@ std::string status_of(const TeamState& state, std::int64_t now_ms) {
       state.running ? "http://" + state.ip + ":" + std::to_string(state.port) : std::string();
   status["sessions"] = active_sessions_json(state, now_ms);
   status["revision"] = state.revision;
+  // Only when there is something for the desktop to show: changes are refused
+  // while the file cannot be written.
+  if (!state.write_error.empty()) status["erreur_ecriture"] = state.write_error;
+  if (!state.set_aside_file.empty()) status["fichier_etat_ecarte"] = state.set_aside_file;
   return dump_compact(status);
 }
 
@@ -161,6 +232,8 @@ TextOutcome TeamServer::start(std::uint16_t port, std::string_view snapshot_json
     const Context context = shared_->context(shared_->state);
     apply_snapshot(shared_->state, snapshot);
     load_state_file(shared_->state, shared_->options.app_data_dir, context.now_ms);
+    // The file's sessions answer to the accounts just published.
+    end_sessions_without_active_account(shared_->state);
   }
 
   const std::lock_guard lifecycle(lifecycle_mutex_);
@@ -209,6 +282,8 @@ TextOutcome TeamServer::publish_snapshot(std::string_view snapshot_json) {
   if (!snapshot) return {false, "Snapshot JSON invalide : " + error};
   const std::lock_guard lock(shared_->state_mutex);
   apply_snapshot(shared_->state, *snapshot);
+  // Sessions ended by the new accounts stay ended after a restart.
+  save_state(shared_->context(shared_->state));
   Json answer = Json::object();
   answer["ok"] = true;
   answer["revision"] = shared_->state.revision;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "hash_compare.hpp"
+#include "unicode_lower.hpp"
 #include "solvane/text.hpp"
 
 namespace solvane::team_server {
@@ -15,15 +16,11 @@ constexpr std::string_view kDefaultDeviceLabel = "Appareil collaborateur";
 constexpr std::string_view kDefaultRole = "operateur";
 constexpr std::string_view kDefaultStructureName = "Mon Entreprise";
 
-std::string matching_key(std::string_view identifiant) {
-  return text::to_lower(text::trim(identifiant));
-}
-
 // The first account whose identifiant matches, in list order.
 Json* find_account(Json& comptes, std::string_view identifiant) {
   const std::string wanted = matching_key(identifiant);
   for (Json& account : comptes) {
-    if (account.is_object() && text::to_lower(string_field(account, "identifiant")) == wanted) {
+    if (account.is_object() && unicode_lower(string_field(account, "identifiant")) == wanted) {
       return &account;
     }
   }
@@ -47,9 +44,9 @@ Json* account_for_invitation(Json& comptes, const Json& invitation) {
   }
   const Json* identifiant = find_member(invitation, "identifiant");
   if (identifiant == nullptr || !identifiant->is_string()) return nullptr;
-  const std::string wanted = text::to_lower(identifiant->get<std::string>());
+  const std::string wanted = unicode_lower(identifiant->get<std::string>());
   for (Json& account : comptes) {
-    if (account.is_object() && text::to_lower(string_field(account, "identifiant")) == wanted) {
+    if (account.is_object() && unicode_lower(string_field(account, "identifiant")) == wanted) {
       return &account;
     }
   }
@@ -89,6 +86,16 @@ std::int64_t idle_ms(const Session& session, std::int64_t now_ms) {
 }
 
 }  // namespace
+
+std::string matching_key(std::string_view identifiant) {
+  return unicode_lower(text::trim(identifiant));
+}
+
+std::string known_login_identifiant(TeamState& state, const Request& request) {
+  const Json body = parse_or_discarded(request.body);
+  const std::string key = matching_key(string_field(body, "identifiant"));
+  return find_account(state.comptes, key) != nullptr ? key : std::string();
+}
 
 Json to_json(const Session& session) {
   Json out = Json::object();
@@ -131,6 +138,14 @@ void end_sessions_without_active_account(TeamState& state) {
     const Json* account = find_account_by_id(state.comptes, session.compte_id);
     if (account == nullptr || !is_true(*account, "actif")) session.revoquee = true;
   }
+}
+
+void prune_sessions(TeamState& state, std::int64_t now_ms) {
+  std::erase_if(state.sessions,
+                [now_ms](const Session& session) {
+                  // A day past its limit: until then its own refusal message is given.
+                  return session.expire_le_ms + kSessionLifetimeMs < now_ms;
+                });
 }
 
 void revoke_token(TeamState& state, std::string_view token) {
@@ -308,6 +323,7 @@ Response handle_login(Context& context, const Request& request) {
   session.cree_le_ms = context.now_ms;
   session.derniere_activite_ms = context.now_ms;
   session.expire_le_ms = context.now_ms + kSessionLifetimeMs;
+  prune_sessions(state, context.now_ms);
   state.sessions.push_back(session);
   save_state(context);
 

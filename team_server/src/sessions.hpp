@@ -20,6 +20,8 @@ Json active_sessions_json(const TeamState& state, std::int64_t now_ms);
 Json account_view(const Json& account);
 // Ends the sessions whose account is gone or inactive.
 void end_sessions_without_active_account(TeamState& state);
+// Forgets the sessions a day past their 24-hour limit.
+void prune_sessions(TeamState& state, std::int64_t now_ms);
 // Marks every session holding this (non-empty) token as ended.
 void revoke_token(TeamState& state, std::string_view token);
 
@@ -29,6 +31,12 @@ struct SessionCheck {
   std::string error;
 };
 SessionCheck check_session(Context& context, const std::optional<std::string>& bearer);
+
+// The matching key of the sign-in request's identifiant when an account has
+// it, else "".
+std::string known_login_identifiant(TeamState& state, const Request& request);
+// Lower case over all of Unicode, as the browsers' toLowerCase, trimmed.
+std::string matching_key(std::string_view identifiant);
 
 Response handle_info(const Context& context);
 Response handle_salt(const Context& context, const Request& request);

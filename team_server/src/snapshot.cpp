@@ -76,26 +76,33 @@ void apply_snapshot(TeamState& state, const Json& snapshot) {
   if (const Json* v = find_member(snapshot, "tombstones"); v && v->is_array()) {
     state.tombstones = *v;
   }
+  tables_changed(state);
   ++state.revision;
 }
 
 Response handle_snapshot(Context& context, const Request& request) {
   const SessionCheck check = check_session(context, request.bearer);
   if (check.session == nullptr) return error_response(401, check.error);
-  const TeamState& state = context.state;
-  // Written piece by piece: the tables are the bulk and need no copy.
+  TeamState& state = context.state;
+  // The tables are the bulk: written once per change and shared by every
+  // answer until the next one, and sent after the lock is released.
+  if (!state.snapshot_tail) {
+    std::string tail = R"(,"tables":)";
+    tail += dump_compact(state.tables);
+    tail += R"(,"tombstones":)";
+    tail += dump_compact(state.tombstones);
+    tail += '}';
+    state.snapshot_tail = std::make_shared<const std::string>(std::move(tail));
+  }
   std::string body = R"({"ok":true,"revision":)";
   body += std::to_string(state.revision);
   body += R"(,"structure":)";
   body += dump_compact(state.structure);
   body += R"(,"compte":)";
   body += dump_compact(account_view(check.account));
-  body += R"(,"tables":)";
-  body += dump_compact(state.tables);
-  body += R"(,"tombstones":)";
-  body += dump_compact(state.tombstones);
-  body += '}';
-  return {200, std::string(kJsonType), std::move(body)};
+  Response response{200, std::string(kJsonType), std::move(body)};
+  response.tail = state.snapshot_tail;
+  return response;
 }
 
 }  // namespace solvane::team_server

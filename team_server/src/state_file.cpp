@@ -1,16 +1,27 @@
 #include "state_file.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "mutations.hpp"
 #include "private_file.hpp"
 #include "snapshot.hpp"
+#include "timestamps.hpp"
 
 namespace solvane::team_server {
 namespace {
 
 constexpr std::string_view kDefaultPackage = "com.veldor.app";
 constexpr std::string_view kQueueKey = "mutations_en_attente";
+// A queued record sits three levels below the file's top (object, queue,
+// change), so anything a request may carry is read back.
+constexpr std::size_t kStateFileDepth = kMaxJsonDepth + 3;
+// Changes appended before the state is written whole again: a mutation costs
+// one short line, and the whole file's cost is shared by this many.
+constexpr std::size_t kJournalLinesBeforeFolding = 256;
+constexpr std::string_view kRevisionKey = "revision";
+constexpr std::string_view kChangeKey = "change";
 
 bool kept_char(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
@@ -110,8 +121,91 @@ void merge_state_file(TeamState& state, const Json& content, std::int64_t now_ms
       replay_change(state.tables, change);
       state.mutation_queue.push_back(change);
     }
+    tables_changed(state);
   }
 }
+
+namespace {
+
+std::filesystem::path set_aside_path(const std::filesystem::path& path, std::int64_t now_ms) {
+  std::string instant = iso_timestamp(now_ms);
+  for (char& c : instant) {
+    if (c == ':') c = '-';
+  }
+  return path.string() + ".illisible-" + instant;
+}
+
+}  // namespace
+
+std::filesystem::path journal_path(const std::filesystem::path& state_file) {
+  return state_file.parent_path() / "wifi_state.journal";
+}
+
+namespace {
+
+std::optional<std::string> read_whole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Moved aside for the owner to look at, and reported in the status.
+void set_aside(TeamState& state, const std::filesystem::path& path, std::int64_t now_ms) {
+  const std::filesystem::path aside = set_aside_path(path, now_ms);
+  std::error_code ec;
+  std::filesystem::rename(path, aside, ec);
+  const std::string kept = ec ? path.string() : aside.string();
+  state.set_aside_file = state.set_aside_file.empty() ? kept : state.set_aside_file + " ; " + kept;
+  if (ec) {
+    // Left in place, it would be replaced by the next write.
+    state.write_error =
+        "Fichier d'état Wi-Fi illisible et impossible à mettre de côté : " + ec.message();
+  }
+}
+
+// Replays the journal's changes newer than the state file's revision.
+void replay_journal(TeamState& state, const std::filesystem::path& path,
+                    std::uint64_t file_revision, std::int64_t now_ms) {
+  const std::optional<std::string> text = read_whole(path);
+  if (!text) return;
+  std::size_t pos = 0;
+  std::size_t lines = 0;
+  while (pos < text->size()) {
+    const std::size_t end = text->find('\n', pos);
+    if (end == std::string::npos) {
+      // A line cut by a crash was never acknowledged; the next write starts afresh.
+      state.journal_clean = false;
+      break;
+    }
+    const Json line = parse_or_discarded(std::string_view(*text).substr(pos, end - pos),
+                                         kStateFileDepth);
+    pos = end + 1;
+    const std::int64_t revision = integer_field(line, kRevisionKey).value_or(0);
+    const Json* change = find_member(line, kChangeKey);
+    if (revision <= 0 || change == nullptr || !change->is_object()) {
+      set_aside(state, path, now_ms);
+      // What was replayed so far lives only in memory: the next write is whole.
+      state.journal_clean = false;
+      lines = 0;
+      break;
+    }
+    ++lines;
+    if (static_cast<std::uint64_t>(revision) <= file_revision) continue;
+    replay_change(state.tables, *change);
+    state.mutation_queue.push_back(*change);
+    state.applied_op_uuids.push_back(string_field(*change, "op_uuid"));
+    while (state.applied_op_uuids.size() > kRememberedOperations) {
+      state.applied_op_uuids.pop_front();
+    }
+    state.revision = std::max(state.revision, static_cast<std::uint64_t>(revision));
+  }
+  state.journal_lines = lines;
+  tables_changed(state);
+}
+
+}  // namespace
 
 void load_state_file(TeamState& state, const std::optional<std::filesystem::path>& app_data_dir,
                      std::int64_t now_ms) {
@@ -119,20 +213,80 @@ void load_state_file(TeamState& state, const std::optional<std::filesystem::path
       state_file_path(app_data_dir, state.identifiant_paquet);
   if (!path || state.merged_state_files.contains(*path)) return;
   state.merged_state_files.insert(*path);
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return;
-  std::ostringstream text;
-  text << in.rdbuf();
-  const Json content = parse_or_discarded(text.str());
-  if (content.is_discarded()) return;
-  merge_state_file(state, content, now_ms);
+  std::uint64_t file_revision = 0;
+  if (const std::optional<std::string> text = read_whole(*path)) {
+    const Json content = parse_or_discarded(*text, kStateFileDepth);
+    if (content.is_object()) {
+      merge_state_file(state, content, now_ms);
+      file_revision = static_cast<std::uint64_t>(
+          std::max<std::int64_t>(0, integer_field(content, kRevisionKey).value_or(0)));
+    } else {
+      set_aside(state, *path, now_ms);
+      // Never written over while it stays in place.
+      if (!state.write_error.empty()) state.merged_state_files.erase(*path);
+    }
+  }
+  // Changes accepted since the file was written whole, even when it was unreadable.
+  replay_journal(state, journal_path(*path), file_revision, now_ms);
 }
 
-void save_state(const Context& context) {
+namespace {
+
+// False (with `write_error` set) while an unreadable file could not be moved
+// aside: it is never written over.
+bool may_write(TeamState& state, const std::filesystem::path& path) {
+  if (state.set_aside_file.empty() || state.merged_state_files.contains(path)) return true;
+  state.write_error = "Fichier d'état Wi-Fi illisible conservé tel quel : " + path.string();
+  return false;
+}
+
+}  // namespace
+
+bool save_state(const Context& context) {
+  TeamState& state = context.state;
   const std::optional<std::filesystem::path> path =
-      state_file_path(context.app_data_dir, context.state.identifiant_paquet);
-  if (!path) return;
-  write_private_file_atomically(*path, dump_compact(state_file_content(context.state)));
+      state_file_path(context.app_data_dir, state.identifiant_paquet);
+  if (!path) return true;
+  if (!may_write(state, *path)) return false;
+  if (!write_private_file_atomically(*path, dump_compact(state_file_content(state)))) {
+    state.write_error = "Écriture impossible du fichier d'état Wi-Fi : " + path->string();
+    return false;
+  }
+  // The file now holds every change: the journal's lines are below its
+  // revision and skipped at the next start even if emptying it fails.
+  if (state.journal_lines > 0 || !state.journal_clean) {
+    if (write_private_file_atomically(journal_path(*path), "")) {
+      state.journal_lines = 0;
+      state.journal_clean = true;
+    }
+  }
+  state.write_error.clear();
+  return true;
+}
+
+bool save_change(const Context& context) {
+  TeamState& state = context.state;
+  const std::optional<std::filesystem::path> path =
+      state_file_path(context.app_data_dir, state.identifiant_paquet);
+  if (!path) return true;
+  if (!state.journal_clean || state.journal_lines >= kJournalLinesBeforeFolding ||
+      state.mutation_queue.empty()) {
+    return save_state(context);
+  }
+  if (!may_write(state, *path)) return false;
+  Json line = Json::object();
+  line[kRevisionKey] = state.revision;
+  line[kChangeKey] = state.mutation_queue.back();
+  bool cut_back = true;
+  if (!append_private_file_durably(journal_path(*path), dump_compact(line) + "\n", cut_back)) {
+    state.journal_clean = cut_back;
+    state.write_error = "Écriture impossible du journal d'état Wi-Fi : " +
+                        journal_path(*path).string();
+    return false;
+  }
+  ++state.journal_lines;
+  state.write_error.clear();
+  return true;
 }
 
 }  // namespace solvane::team_server

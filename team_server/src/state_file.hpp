@@ -24,7 +24,11 @@ Json state_file_content(const TeamState& state);
 // Takes the file's unexpired, unrevoked sessions, its identifiers, the larger
 // revision, and its queued changes when memory holds none.
 void merge_state_file(TeamState& state, const Json& content, std::int64_t now_ms);
-// Once per file and process: afterwards memory is newer than the file.
+// wifi_state.journal beside the state file: one line per change accepted
+// since the file was last written whole.
+std::filesystem::path journal_path(const std::filesystem::path& state_file);
+// Once per file and process, the file and then its journal: afterwards
+// memory is newer than both.
 void load_state_file(TeamState& state, const std::optional<std::filesystem::path>& app_data_dir,
                      std::int64_t now_ms);
 

@@ -57,16 +57,47 @@ class StateFile : public testing::TeamServerTest {
 TEST_F(StateFile, WrittenOwnerOnlyWithSessionsIdentifiersRevisionAndQueue) {
   const std::string token = sign_in("gest", "pin-gest");
   ASSERT_EQ(mutate(token, "op-1", "r-1").status, 200);
-  struct stat info {};
-  ASSERT_EQ(::stat(state_file().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600);
-  const Json content = read_json(state_file());
+  // A change is one line appended to the journal beside the file.
+  for (const auto& path : {state_file(), journal_path(state_file())}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
+    EXPECT_EQ(info.st_mode & 0777, 0600) << path;
+  }
+  EXPECT_EQ(read_json(state_file())["sessions"][0]["token"], token);
+  TeamState loaded;
+  loaded.identifiant_paquet = "com.veldor.solvane";
+  load_state_file(loaded, data_dir_, clock_.now());
+  const Json content = state_file_content(loaded);
   EXPECT_EQ(content["sessions"][0]["token"], token);
   EXPECT_EQ(content["applied_op_uuids"], Json::array({"op-1"}));
   EXPECT_EQ(content["revision"], 2);
   EXPECT_EQ(content["mutations_en_attente"][0]["op_uuid"], "op-1");
-  // No temporary file is left beside it.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(state_file().parent_path()), {}), 1);
+  // Once written whole the journal is empty; no temporary file is left beside them.
+  EXPECT_EQ(pull()["mutations"].size(), 1U);
+  EXPECT_EQ(std::filesystem::file_size(journal_path(state_file())), 0U);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(state_file().parent_path()), {}), 2);
+}
+
+TEST_F(StateFile, JournalIsFoldedIntoTheFileAndATornLastLineIsIgnored) {
+  const std::string token = sign_in("gest", "pin-gest");
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_EQ(mutate(token, "op-" + std::to_string(i), "r-" + std::to_string(i % 7)).status, 200);
+  }
+  // Folded in every so often, so the journal never holds every change.
+  const Json whole = read_json(state_file());
+  EXPECT_GE(whole["mutations_en_attente"].size(), 256U);
+  EXPECT_LT(std::filesystem::file_size(journal_path(state_file())), 300U * 100);
+
+  server_.reset();
+  std::ofstream(journal_path(state_file()), std::ios::app) << R"({"revision":999,"change":{"op)";
+  restart();
+  const Json pulled = pull();
+  ASSERT_EQ(pulled["mutations"].size(), 300U);
+  EXPECT_EQ(pulled["mutations"].back()["op_uuid"], "op-299");
+  EXPECT_EQ(pulled["revision"], 301);
+  EXPECT_EQ(mutate(token, "op-après", "r-1").status, 200);
+  restart();
+  EXPECT_EQ(pull()["mutations"][0]["op_uuid"], "op-après");
 }
 
 TEST_F(StateFile, RestartKeepsWhatWasAcceptedAndDropsExpiredSessions) {
@@ -104,16 +135,21 @@ TEST_F(StateFile, IdleLimitStillAppliesAfterARestart) {
             "Session expirée après 5 minutes d'inactivité.");
 }
 
-TEST_F(StateFile, CorruptFileLeavesTheStateAsItIs) {
+TEST_F(StateFile, CorruptFileIsKeptAsideAndAFreshOneStarted) {
   std::filesystem::create_directories(state_file().parent_path());
   {
     std::ofstream out(state_file(), std::ios::trunc);
     out << "{pas du json";
   }
   restart();
-  EXPECT_EQ(parse_or_discarded(server_->status_json())["revision"], 1);
+  const Json status = parse_or_discarded(server_->status_json());
+  EXPECT_EQ(status["revision"], 1);
   const std::string token = sign_in("gest", "pin-gest");
   EXPECT_EQ(read_json(state_file())["sessions"][0]["token"], token);
+  std::ifstream kept(status["fichier_etat_ecarte"].get<std::string>());
+  std::stringstream text;
+  text << kept.rdbuf();
+  EXPECT_EQ(text.str(), "{pas du json");
 }
 
 TEST_F(StateFile, MergeTakesOnlyWellFormedParts) {

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "guesses.hpp"
 #include "json.hpp"
 #include "solvane/team_server/server.hpp"
 
@@ -52,7 +55,22 @@ struct TeamState {
   std::uint16_t port = kDefaultPort;
   // State files already merged: afterwards memory is newer than the file.
   std::set<std::filesystem::path> merged_state_files;
+  // The last state file write's failure, "" once a write succeeds again.
+  std::string write_error;
+  // Where an unreadable state file was moved, reported in the status.
+  std::string set_aside_file;
+  // The tables and tombstones as the snapshot route sends them; null once
+  // either changes.
+  std::shared_ptr<const std::string> snapshot_tail;
+  GuessLimiter guesses;
+  // Changes appended to the journal since the state file was last written
+  // whole; false when the journal may end with a torn line.
+  std::size_t journal_lines = 0;
+  bool journal_clean = true;
 };
+
+// Every change of the tables or tombstones goes through here.
+inline void tables_changed(TeamState& state) { state.snapshot_tail.reset(); }
 
 // What a request handler or host command works with, under the lock.
 struct Context {
@@ -60,9 +78,15 @@ struct Context {
   const RandomSource& random;
   const std::optional<std::filesystem::path>& app_data_dir;
   std::int64_t now_ms;
+  std::string_view peer;  // the requesting device's address; empty for host commands
 };
 
-// Writes the state file (failures are ignored: memory stays authoritative).
-void save_state(const Context& context);
+// Writes the state file whole and durably, emptying the journal; false (and
+// `write_error` set) when it could not.
+bool save_state(const Context& context);
+// Makes the newest queued change durable: one line appended to the journal,
+// or the whole file when the journal is due for folding in. False (and
+// `write_error` set) when it could not, in which case the caller undoes it.
+bool save_change(const Context& context);
 
 }  // namespace solvane::team_server

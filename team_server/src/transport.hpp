@@ -47,25 +47,30 @@ ListenOutcome open_listener(std::uint16_t requested);
 // 0.0.0.0 and link-local ones; "127.0.0.1" when none answers.
 std::string choose_local_address(const std::vector<std::string>& probes);
 
+using Deadline = std::chrono::steady_clock::time_point;
+
 enum class AcceptStatus { kAccepted, kNoneWaiting, kFailed };
-AcceptStatus accept_connection(const Socket& listener, Socket& connection);
+// `peer` receives the other end's address ("a.b.c.d"), the key of per-device limits.
+AcceptStatus accept_connection(const Socket& listener, Socket& connection, std::string& peer);
 // Returns when a connection is waiting or after `timeout`.
 void wait_for_connection(const Socket& listener, std::chrono::milliseconds timeout);
 
 // Blocking mode and the read and write time-outs; false when they cannot be set.
 bool prepare_connection(const Socket& connection);
-// Failures are ignored: the connection is closed in every case.
-void send_all(const Socket& connection, std::string_view bytes);
+// False on a failure or once `deadline` passes; the connection is closed in every case.
+bool send_all(const Socket& connection, std::string_view bytes, Deadline deadline);
 // Ends the answer, lets the peer read it, then closes.
 void close_connection(Socket& connection);
 
+// Reads fail once `deadline` passes, however slowly the bytes trickle in.
 class SocketSource final : public ByteSource {
  public:
-  explicit SocketSource(const Socket& socket) : socket_(socket) {}
+  SocketSource(const Socket& socket, Deadline deadline) : socket_(socket), deadline_(deadline) {}
   std::ptrdiff_t read(char* into, std::size_t size) override;
 
  private:
   const Socket& socket_;
+  Deadline deadline_;
 };
 
 }  // namespace solvane::team_server

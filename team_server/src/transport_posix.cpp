@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -25,6 +26,15 @@ constexpr int kDrainTimeoutMs = 200;
 constexpr std::size_t kDrainLimit = 65536;
 
 std::string os_error(int error) { return std::strerror(error); }
+
+// How long one wait may last: the per-read or per-write time-out, cut short
+// by the request's overall deadline; 0 once that has passed.
+int wait_ms(Deadline deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return 0;
+  return static_cast<int>(std::min<std::int64_t>(left.count(), kConnectionTimeoutSeconds * 1000));
+}
 
 bool set_timeout(int fd, int option, int seconds) {
   timeval tv{};
@@ -160,10 +170,17 @@ std::string choose_local_address(const std::vector<std::string>& probes) {
   return "127.0.0.1";
 }
 
-AcceptStatus accept_connection(const Socket& listener, Socket& connection) {
-  const int fd = ::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC);
+AcceptStatus accept_connection(const Socket& listener, Socket& connection, std::string& peer) {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  const int fd =
+      ::accept4(listener.fd(), reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
   if (fd >= 0) {
     connection = Socket(fd);
+    std::array<char, INET_ADDRSTRLEN> text{};
+    const bool named = address.sin_family == AF_INET &&
+                       ::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size()) != nullptr;
+    peer = named ? text.data() : "?";
     return AcceptStatus::kAccepted;
   }
   return errno == EAGAIN || errno == EWOULDBLOCK ? AcceptStatus::kNoneWaiting
@@ -182,13 +199,21 @@ bool prepare_connection(const Socket& connection) {
          set_timeout(connection.fd(), SO_SNDTIMEO, kConnectionTimeoutSeconds);
 }
 
-void send_all(const Socket& connection, std::string_view bytes) {
+bool send_all(const Socket& connection, std::string_view bytes, Deadline deadline) {
   while (!bytes.empty()) {
-    const ssize_t n = ::send(connection.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    const int wait = wait_ms(deadline);
+    if (wait <= 0) return false;
+    pollfd entry{connection.fd(), POLLOUT, 0};
+    const int ready = ::poll(&entry, 1, wait);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    const ssize_t n =
+        ::send(connection.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 void close_connection(Socket& connection) {
@@ -212,8 +237,14 @@ void close_connection(Socket& connection) {
 
 std::ptrdiff_t SocketSource::read(char* into, std::size_t size) {
   while (true) {
-    const ssize_t n = ::recv(socket_.fd(), into, size, 0);
-    if (n < 0 && errno == EINTR) continue;
+    const int wait = wait_ms(deadline_);
+    if (wait <= 0) return -1;
+    pollfd entry{socket_.fd(), POLLIN, 0};
+    const int ready = ::poll(&entry, 1, wait);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return -1;
+    const ssize_t n = ::recv(socket_.fd(), into, size, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     return n;
   }
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <stdexcept>
 
 namespace solvane::team_server::testing {
@@ -60,11 +61,20 @@ std::string request_text(std::string_view method, std::string_view target, std::
 
 Json Reply::json() const { return parse_or_discarded(body); }
 
-Reply send_raw(std::uint16_t port, std::string_view raw_request) {
+bool bind_source(int fd, const char* source) {
+  if (source == nullptr) return true;
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  return ::inet_pton(AF_INET, source, &from.sin_addr) == 1 &&
+         ::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) == 0;
+}
+
+Reply send_raw(std::uint16_t port, std::string_view raw_request, const char* source) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("socket");
   timeval guard{kReceiveGuardSeconds, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+  if (!bind_source(fd, source)) throw std::runtime_error("bind source");
   const sockaddr_in address = loopback(port);
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     ::close(fd);
@@ -96,6 +106,57 @@ Reply get(std::uint16_t port, std::string_view target, const std::optional<std::
 Reply post(std::uint16_t port, std::string_view target, std::string_view body,
            const std::optional<std::string>& token) {
   return send_raw(port, request_text("POST", target, body, token));
+}
+
+Connection::Connection(std::uint16_t port, const char* source, int receive_buffer) {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) throw std::runtime_error("socket");
+  timeval guard{kReceiveGuardSeconds, 0};
+  ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+  if (receive_buffer > 0) {
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+  }
+  if (!bind_source(fd_, source)) throw std::runtime_error("bind source");
+  const sockaddr_in address = loopback(port);
+  connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+Connection::~Connection() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Connection::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string Connection::receive(std::size_t size) {
+  std::string out(size, '\0');
+  const ssize_t n = ::recv(fd_, out.data(), size, 0);
+  out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return out;
+}
+
+std::string Connection::receive_all() {
+  std::string raw;
+  std::array<char, 65536> buffer{};
+  while (true) {
+    const ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), 0);
+    if (n <= 0) break;
+    raw.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+  return raw;
+}
+
+bool Connection::closed_without_answer() {
+  std::array<char, 1> byte{};
+  const ssize_t n = ::recv(fd_, byte.data(), byte.size(), 0);
+  // A time-out (the guard) is not a close.
+  return n == 0 || (n < 0 && errno == ECONNRESET);
 }
 
 std::uint16_t free_port() {

@@ -106,6 +106,7 @@ TeamServerOptions TeamServerTest::options() const {
   options.app_data_dir =
       with_state_file_ ? std::optional<std::filesystem::path>(data_dir_) : std::nullopt;
   options.address_probes = {};
+  options.limits = limits_;
   return options;
 }
 

@@ -64,6 +64,7 @@ class TeamServerTest : public ::testing::Test {
   ManualClock clock_;
   std::filesystem::path data_dir_;
   bool with_state_file_ = true;
+  ServerLimits limits_;
   Json snapshot_;
   std::unique_ptr<TeamServer> server_;
   std::uint16_t port_ = 0;

@@ -3,6 +3,8 @@
 // commands' operations and may be called from any thread.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -42,6 +44,26 @@ inline const std::vector<std::string>& default_address_probes() {
   return probes;
 }
 
+// What one process gives to connections (one thread each), sized for dozens
+// of phones whose browsers open a few connections at once; one address may
+// also stand for several devices behind a shared access point.
+inline constexpr int kMaxConnections = 128;
+inline constexpr int kMaxConnectionsPerPeer = 32;
+// Request bytes held at once by all connections: eight largest bodies.
+inline constexpr std::size_t kMaxBufferedRequestBytes = std::size_t{32} << 20;
+// A whole request must arrive within this, however slowly it trickles in.
+inline constexpr std::chrono::milliseconds kRequestReadDeadline{60'000};
+// Time to send a whole answer: the largest snapshot to a phone on weak Wi-Fi.
+inline constexpr std::chrono::milliseconds kAnswerSendDeadline{120'000};
+
+struct ServerLimits {
+  int max_connections = kMaxConnections;
+  int max_connections_per_peer = kMaxConnectionsPerPeer;
+  std::size_t max_buffered_request_bytes = kMaxBufferedRequestBytes;
+  std::chrono::milliseconds read_deadline = kRequestReadDeadline;
+  std::chrono::milliseconds send_deadline = kAnswerSendDeadline;
+};
+
 struct TeamServerOptions {
   // No assets: the start page answers "index.html introuvable".
   std::shared_ptr<const AssetSource> assets;
@@ -51,6 +73,7 @@ struct TeamServerOptions {
   std::optional<std::filesystem::path> app_data_dir = default_app_data_dir();
   // UDP destinations used to learn the address on the local network.
   std::vector<std::string> address_probes = default_address_probes();
+  ServerLimits limits;
 };
 
 // A host command's answer: the result text when ok, else the French error.
