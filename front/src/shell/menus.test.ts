@@ -98,7 +98,7 @@ describe('menus', () => {
   });
 
   it('never offers the updates screen on a secondary device', () => {
-    const phone = ctx('proprietaire', { access: { secondary: true, perms: permissions_for('proprietaire') } });
+    const phone = ctx('proprietaire', { access: { secondary: true, perms: permissions_for_role('proprietaire') } });
     const keys = [
       ...sidebar_entries(phone, false),
       ...modules_drawer_sections(phone).flatMap((s) => s.entries),
