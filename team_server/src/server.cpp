@@ -226,11 +226,11 @@ TeamServer::~TeamServer() {
 }
 
 TextOutcome TeamServer::start(std::uint16_t port, std::string_view snapshot_json) {
-  const Json snapshot = parse_or_discarded(snapshot_json);
+  Json snapshot = parse_or_discarded(snapshot_json);
   if (!snapshot.is_discarded()) {
     const std::lock_guard lock(shared_->state_mutex);
     const Context context = shared_->context(shared_->state);
-    apply_snapshot(shared_->state, snapshot);
+    apply_snapshot(shared_->state, std::move(snapshot));
     load_state_file(shared_->state, shared_->options.app_data_dir, context.now_ms);
     // The file's sessions answer to the accounts just published.
     end_sessions_without_active_account(shared_->state);
@@ -278,12 +278,13 @@ std::string TeamServer::status_json() const {
 
 TextOutcome TeamServer::publish_snapshot(std::string_view snapshot_json) {
   std::string error;
-  const std::optional<Json> snapshot = parse_checked(snapshot_json, error);
+  std::optional<Json> snapshot = parse_checked(snapshot_json, error);
   if (!snapshot) return {false, "Snapshot JSON invalide : " + error};
   const std::lock_guard lock(shared_->state_mutex);
-  apply_snapshot(shared_->state, *snapshot);
   // Sessions ended by the new accounts stay ended after a restart.
-  save_state(shared_->context(shared_->state));
+  if (apply_snapshot(shared_->state, std::move(*snapshot))) {
+    save_state(shared_->context(shared_->state));
+  }
   Json answer = Json::object();
   answer["ok"] = true;
   answer["revision"] = shared_->state.revision;

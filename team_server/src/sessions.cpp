@@ -133,11 +133,16 @@ Json account_view(const Json& account) {
   return view;
 }
 
-void end_sessions_without_active_account(TeamState& state) {
+bool end_sessions_without_active_account(TeamState& state) {
+  bool ended = false;
   for (Session& session : state.sessions) {
     const Json* account = find_account_by_id(state.comptes, session.compte_id);
-    if (account == nullptr || !is_true(*account, "actif")) session.revoquee = true;
+    if (!session.revoquee && (account == nullptr || !is_true(*account, "actif"))) {
+      session.revoquee = true;
+      ended = true;
+    }
   }
+  return ended;
 }
 
 void prune_sessions(TeamState& state, std::int64_t now_ms) {

@@ -18,8 +18,8 @@ bool session_active(const Session& session, std::int64_t now_ms);
 Json active_sessions_json(const TeamState& state, std::int64_t now_ms);
 // The account as a secondary device may see it: no salt, no hashes.
 Json account_view(const Json& account);
-// Ends the sessions whose account is gone or inactive.
-void end_sessions_without_active_account(TeamState& state);
+// Ends the sessions whose account is gone or inactive; true when one was ended.
+bool end_sessions_without_active_account(TeamState& state);
 // Forgets the sessions a day past their 24-hour limit.
 void prune_sessions(TeamState& state, std::int64_t now_ms);
 // Marks every session holding this (non-empty) token as ended.

@@ -48,36 +48,37 @@ void replay_change(Json& tables, const Json& change) {
   }
 }
 
-void apply_snapshot(TeamState& state, const Json& snapshot) {
-  if (const Json* v = find_member(snapshot, "app_nom"); v && v->is_string()) state.app_nom = *v;
-  if (const Json* v = find_member(snapshot, "app_version"); v && v->is_string()) {
-    state.app_version = *v;
+bool apply_snapshot(TeamState& state, Json snapshot) {
+  if (!snapshot.is_object()) snapshot = Json::object();
+  // The member `key` when it has the wanted type, moved out.
+  const auto take = [&snapshot](std::string_view key, bool (Json::*is)() const noexcept)
+      -> std::optional<Json> {
+    const auto it = snapshot.find(key);
+    if (it == snapshot.end() || !((*it).*is)()) return std::nullopt;
+    return std::move(*it);
+  };
+  if (auto v = take("app_nom", &Json::is_string)) state.app_nom = v->get<std::string>();
+  if (auto v = take("app_version", &Json::is_string)) state.app_version = v->get<std::string>();
+  if (auto v = take("identifiant_paquet", &Json::is_string)) {
+    state.identifiant_paquet = v->get<std::string>();
   }
-  if (const Json* v = find_member(snapshot, "identifiant_paquet"); v && v->is_string()) {
-    state.identifiant_paquet = *v;
+  if (auto v = take("structure", &Json::is_object)) state.structure = std::move(*v);
+  bool ended = false;
+  if (auto v = take("comptes", &Json::is_array); v && !state.accounts_changed) {
+    state.comptes = std::move(*v);
+    ended = end_sessions_without_active_account(state);
   }
-  if (const Json* v = find_member(snapshot, "structure"); v && v->is_object()) {
-    state.structure = *v;
+  if (auto v = take("invitations", &Json::is_array); v && !state.invitations_changed) {
+    state.invitations = std::move(*v);
   }
-  if (const Json* v = find_member(snapshot, "comptes");
-      v && v->is_array() && !state.accounts_changed) {
-    state.comptes = *v;
-    end_sessions_without_active_account(state);
+  if (auto v = take("tables", &Json::is_object)) {
+    for (const Json& change : state.mutation_queue) replay_change(*v, change);
+    state.tables = std::move(*v);
   }
-  if (const Json* v = find_member(snapshot, "invitations");
-      v && v->is_array() && !state.invitations_changed) {
-    state.invitations = *v;
-  }
-  if (const Json* v = find_member(snapshot, "tables"); v && v->is_object()) {
-    Json tables = *v;
-    for (const Json& change : state.mutation_queue) replay_change(tables, change);
-    state.tables = std::move(tables);
-  }
-  if (const Json* v = find_member(snapshot, "tombstones"); v && v->is_array()) {
-    state.tombstones = *v;
-  }
+  if (auto v = take("tombstones", &Json::is_array)) state.tombstones = std::move(*v);
   tables_changed(state);
   ++state.revision;
+  return ended;
 }
 
 Response handle_snapshot(Context& context, const Request& request) {

@@ -9,7 +9,9 @@ namespace solvane::team_server {
 
 // Takes what the snapshot brings (missing or mistyped parts leave the state
 // as it was), lays the unpulled changes over its tables, adds one to the revision.
-void apply_snapshot(TeamState& state, const Json& snapshot);
+// Parts are moved out of `snapshot`, so the lock is not held while they are
+// copied; true when a session was ended because its account went.
+bool apply_snapshot(TeamState& state, Json snapshot);
 // One queued change onto a tables object: an upsert replaces the record with
 // the same id or is appended, a delete removes every record with that id.
 void replay_change(Json& tables, const Json& change);
