@@ -50,6 +50,10 @@ async function playHost(page: Page, host: FakeHost): Promise<void> {
         hote: {
           postMessage: async ({ commande, arguments: args }: { commande: string; arguments: Record<string, string> }) => {
             if (commande === 'lire_source_appareil') return 'POSTE-LOCAL-FALLBACK';
+            // The desktop asks its team server's state at start-up: not sharing.
+            if (commande === 'etat_serveur_wifi') {
+              return JSON.stringify({ actif: false, ip: '127.0.0.1', port: 47820, url_base: '', sessions: [], revision: 0 });
+            }
             if (commande === 'verifier_manifeste_maj_http') {
               return JSON.stringify({ status: 200, body: w.manifestBody, error: '' });
             }
