@@ -40,16 +40,6 @@ async function shot(session: NativeSession, name: string): Promise<void> {
   writeFileSync(`${RESULTS}${name}.png`, await session.screenshot());
 }
 
-async function createEntry(app: NativeApp, tiers: string): Promise<void> {
-  await app.press('Ajouter Cotisation ou dépense');
-  await app.fillField('Ménage', tiers);
-  await app.choose('Objet', 'Cotisation mensuelle propreté/veille');
-  await app.choose('Mode', 'Espèces carnet trésorier');
-  await app.fillField('appelé', '5000');
-  await app.fillField('encaiss', '5000');
-  await app.press('Enregistrer');
-  await app.waitForInfo('Enregistrement créé avec succès.');
-}
 
 describe('encrypted backup in the desktop window', () => {
   let backupFile = '';
@@ -61,8 +51,8 @@ describe('encrypted backup in the desktop window', () => {
       await app.createOwner('Trésorier', '135790', 'Association Bloc B');
       await app.waitForHeading('Tableau de bord');
       await app.openModule(CAISSE);
-      await createEntry(app, 'Famille Loemba');
-      await createEntry(app, 'Boutique Kimpa');
+      await app.createDuesEntry('Famille Loemba', '5000');
+      await app.createDuesEntry('Boutique Kimpa', '5000');
       await app.press('Paramètres');
       await app.press('Exporter sauvegarde AES-256-GCM');
       await app.fill('Phrase secrète *', PHRASE);

@@ -43,16 +43,6 @@ async function office(binary: string | undefined, name: string, work: (app: Nati
   }
 }
 
-async function newEntry(app: NativeApp, tiers: string, paid: string): Promise<void> {
-  await app.press('Ajouter Cotisation ou dépense');
-  await app.fillField('Ménage', tiers);
-  await app.choose('Objet', 'Cotisation mensuelle propreté/veille');
-  await app.choose('Mode', 'Espèces carnet trésorier');
-  await app.fillField('appelé', '5000');
-  await app.fillField('encaiss', paid);
-  await app.press('Enregistrer');
-  await app.waitForInfo('Enregistrement créé avec succès.');
-}
 
 async function pay(app: NativeApp, tiers: string, paid: string): Promise<void> {
   await app.pressOnRow(tiers, 'Modifier');
@@ -95,8 +85,8 @@ describe('sync packages between two offices', () => {
       await app.createOwner('Trésorier', '135790', 'Association Bloc B');
       await app.waitForHeading('Tableau de bord');
       await app.openModule(CAISSE);
-      await newEntry(app, 'Famille Loemba', '2000');
-      await newEntry(app, 'Boutique Kimpa', '1000');
+      await app.createDuesEntry('Famille Loemba', '2000');
+      await app.createDuesEntry('Boutique Kimpa', '1000');
       const team = new NativeTeam(app);
       await team.open();
       fromA = await exportPackage(team);

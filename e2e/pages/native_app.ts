@@ -107,6 +107,18 @@ export class NativeApp {
     await this.session.type(field, value);
   }
 
+  /** Creates a dues entry of 5 000 called, `paid` paid, for `tiers`, from the module's list. */
+  async createDuesEntry(tiers: string, paid: string): Promise<void> {
+    await this.press('Ajouter Cotisation ou dépense');
+    await this.fillField('Ménage', tiers);
+    await this.choose('Objet', 'Cotisation mensuelle propreté/veille');
+    await this.choose('Mode', 'Espèces carnet trésorier');
+    await this.fillField('appelé', '5000');
+    await this.fillField('encaiss', paid);
+    await this.press('Enregistrer');
+    await this.waitForInfo('Enregistrement créé avec succès.');
+  }
+
   /** Picks `option` in the form's drop-down list whose label contains `label`. */
   async choose(label: string, option: string): Promise<void> {
     const item = await this.session.waitForXPath(`${this.formField(label)}/option[normalize-space()=${literal(option)}]`);

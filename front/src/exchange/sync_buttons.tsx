@@ -1,5 +1,6 @@
 // The sync package buttons at the foot of the team screen.
 import { useCallback, useRef, useState } from 'preact/hooks';
+import { StoreError } from '../store/errors';
 import { add_conflicts, useResolutionMessages } from './conflict_queue';
 import { export_sync_package, import_sync_package, sync_import_message } from './sync_package';
 import { SYNC_EXPORT_BUTTON, SYNC_GROUP, SYNC_IMPORT_BUTTON, SYNC_INVALID } from './texts';
@@ -33,8 +34,9 @@ export function SyncButtons(p: SyncButtonsProps) {
         const out = await export_sync_package(p.deviceLabel);
         p.onMessage(out.message, !out.saved);
       } catch (cause) {
+        // Reading the records failed: the store says why.
         console.error(cause);
-        p.onMessage(SYNC_INVALID, true);
+        p.onMessage(cause instanceof StoreError ? cause.message : SYNC_INVALID, true);
       }
     });
 

@@ -8,7 +8,7 @@ import { read_transaction, store_modules, write_transaction } from '../store/db'
 import { JOURNAL_TABLE } from '../store/journal';
 import { apply_tombstones_in, META_TABLE, read_tombstones, type Tombstone } from '../store/tombstones';
 import type { ConflictEntry, StoredValues } from './conflict_queue';
-import { SYNC_EXPORTED, SYNC_IMPORTED, SYNC_INVALID } from './texts';
+import { SYNC_EXPORTED, SYNC_IMPORTED } from './texts';
 
 const MIME = 'application/json';
 
@@ -101,4 +101,3 @@ export function sync_import_message(r: SyncImport): string {
   return SYNC_IMPORTED(r.ajoutes, r.remplaces, r.supprimes, r.conflits.length);
 }
 
-export { SYNC_INVALID };
