@@ -24,7 +24,24 @@ export class NativeApp {
    */
   async click(element: string): Promise<void> {
     await this.session.execute("arguments[0].scrollIntoView({ block: 'center' })", { [ELEMENT]: element });
+    await this.settled(element);
     await this.session.click(element);
+  }
+
+  /**
+   * Waits until the element stays put: a screen still filling in (a table
+   * arriving above it) would move it between the driver's aim and its click.
+   */
+  private async settled(element: string): Promise<void> {
+    const where = () =>
+      this.session.execute<string>('const r = arguments[0].getBoundingClientRect(); return `${r.x},${r.y}`', { [ELEMENT]: element });
+    let previous = await where();
+    for (let i = 0; i < 20; i++) {
+      await new Promise((r) => setTimeout(r, 100));
+      const now = await where();
+      if (now === previous) return;
+      previous = now;
+    }
   }
 
   async waitForText(text: string): Promise<void> {
@@ -78,15 +95,7 @@ export class NativeApp {
 
   /** Presses "CSV" and answers the path the host wrote, as the message names it. */
   async exportCsv(lines: number): Promise<string> {
-    // The list settles after a view change (messages come and go): click once the button stays put.
     const button = await this.session.waitForXPath(`//button[normalize-space()='CSV']`);
-    const where = () => this.session.execute<string>('const r = arguments[0].getBoundingClientRect(); return `${r.x},${r.y}`', { [ELEMENT]: button });
-    for (let previous = ''; ; ) {
-      await new Promise((r) => setTimeout(r, 150));
-      const now = await where();
-      if (now === previous) break;
-      previous = now;
-    }
     await this.click(button);
     const message = await this.textOf(
       `//*[contains(@class, 'ws-info')]//span[starts-with(normalize-space(), ${literal(`${lines} ligne(s) CSV exportée(s). Fichier enregistré dans : `)})]`,
