@@ -25,13 +25,13 @@ TEST(InvitationCode, AlwaysSixDigits) {
 }
 
 TEST(Invitation, CreatedForFifteenMinutes) {
-  const Invitation inv = create_invitation(kAwa, "http://192.168.1.20:47820//", kT0, 123'456);
+  const Invitation inv = create_invitation(kAwa, "http://127.0.0.1:47820//", kT0, 123'456);
   EXPECT_EQ(inv.code, "123456");
   EXPECT_EQ(inv.collaborateur_id, "id-awa");
   EXPECT_EQ(inv.identifiant, "awa");
   EXPECT_EQ(inv.nom_complet, "Awa Diallo");
   EXPECT_EQ(inv.telephone_whatsapp, "+242 06 123 45 67");
-  EXPECT_EQ(inv.lien_local, "http://192.168.1.20:47820/rejoindre-equipe?invite=123456");
+  EXPECT_EQ(inv.lien_local, "http://127.0.0.1:47820/rejoindre-equipe?invite=123456");
   EXPECT_EQ(inv.cree_le, "2026-11-20T08:15:30.000Z");
   EXPECT_EQ(inv.expire_le, "2026-11-20T08:30:30.000Z");
   EXPECT_EQ(inv.expire_le_ms, kT0 + 15 * kMinute);
@@ -94,7 +94,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 TEST(InvitationMessage, EighteenLines) {
-  const Invitation inv = create_invitation(kAwa, "http://192.168.1.20:47820", kT0, 42);
+  const Invitation inv = create_invitation(kAwa, "http://127.0.0.1:47820", kT0, 42);
   // Brazzaville is one hour ahead of UTC: expiry 08:30:30 UTC reads 09:30.
   const std::string message =
       build_invitation_message("VELDOR Solvane Pro", inv, "Wi-Fi Équipe", "Hilaire Mabiala", 60);
@@ -110,7 +110,7 @@ TEST(InvitationMessage, EighteenLines) {
       "local actif.",
       "",
       "*2. Ouvrez votre invitation*",
-      "http://192.168.1.20:47820/rejoindre-equipe?invite=000042",
+      "http://127.0.0.1:47820/rejoindre-equipe?invite=000042",
       "Code d'invitation : *000042*",
       "Valable jusqu'à *09:30*, soit 15 minutes après sa génération.",
       "",

@@ -8,8 +8,8 @@
 namespace solvane::learning {
 
 // -1, 0 or 1 as `a` is older than, the same as or newer than `b`. A leading
-// "v" or "V" is dropped; the first three dot-separated parts count by their
-// leading digits ("10rc" counts 10, "rc" and missing parts 0); empty is 0.0.0.
+// "v" or "V" is dropped; the first three dot-separated pieces count by their
+// leading digits ("10rc" counts 10, "rc" and missing pieces 0); empty is 0.0.0.
 int compare_versions(std::string_view a, std::string_view b);
 
 // "com.veldor.solvane" -> "solvane": the package prefix removed in any letter
