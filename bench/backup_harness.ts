@@ -1,24 +1,19 @@
 // In-page side of the backup benchmark: each function runs one measured
 // operation inside the browser and returns its duration in milliseconds.
-import { loadCore } from '../front/src/core';
 import { backup_file_text } from '../front/src/exchange/backup_actions';
 import { decrypt_backup, derive_backup_key, encrypt_backup } from '../front/src/exchange/backup_crypto';
 import { build_backup_payload, restore_backup_payload } from '../front/src/exchange/backup_payload';
-import { closeStoreForTests, DB_NAME, openStore, store_modules } from '../front/src/store/db';
+import { closeStoreForTests, openStore, store_modules } from '../front/src/store/db';
+import { reset as emptyStore } from './front_store_harness';
 
 const PHRASE = 'banc d’essai 2026';
 let lastFile = '';
 
+/** Starts on an empty database, created, then closed for the benchmark's bulk writer. */
 export async function reset(): Promise<void> {
-  await closeStoreForTests();
-  await new Promise<void>((done, fail) => {
-    const request = indexedDB.deleteDatabase(DB_NAME);
-    request.onsuccess = () => done();
-    request.onerror = () => fail(request.error);
-  });
-  await loadCore();
+  await emptyStore();
   await openStore();
-  await closeStoreForTests(); // the benchmark's bulk writer opens the database itself
+  await closeStoreForTests();
 }
 
 /** The whole export but the host's write: read, encrypt, write the file text. */
