@@ -11,6 +11,7 @@ import {
   ENTRY_DASHBOARD,
   ENTRY_JOURNAL,
   ENTRY_LIGHT,
+  ENTRY_DISCONNECT,
   ENTRY_LOCK,
   ENTRY_LOCK_SHORT,
   ENTRY_SETTINGS,
@@ -118,7 +119,7 @@ export function modules_drawer_sections(ctx: MenuContext): MenuSection[] {
         ...screenEntry(ctx, 'journal', ENTRY_JOURNAL, 'journal'),
       ],
     },
-    { title: SECTION_SESSION, entries: [themeEntry(ctx), lockEntry(ENTRY_LOCK)] },
+    { title: SECTION_SESSION, entries: [themeEntry(ctx), lockEntry(ctx.access.secondary ? ENTRY_DISCONNECT : ENTRY_LOCK)] },
   ].filter((s) => s.entries.length > 0);
 }
 
@@ -136,6 +137,6 @@ export function plus_drawer_sections(ctx: MenuContext): MenuSection[] {
         ...screenEntry(ctx, 'journal', ENTRY_AUDIT, 'journal'),
       ],
     },
-    { title: SECTION_DISPLAY_SESSION, entries: [themeEntry(ctx), lockEntry(ENTRY_LOCK_SHORT)] },
+    { title: SECTION_DISPLAY_SESSION, entries: [themeEntry(ctx), lockEntry(ctx.access.secondary ? ENTRY_DISCONNECT : ENTRY_LOCK_SHORT)] },
   ].filter((s) => s.entries.length > 0);
 }

@@ -1,8 +1,9 @@
 // The workspace of one module: list, detail card and form, with their dialogs.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { initial_values, type ModuleDef, type RecordValues } from '../core';
-import { delete_records, list_records, type StoredRecord } from '../store/records';
-import { submit_record, type SubmitContext } from './submit_record';
+import { delete_records, type StoredRecord } from '../store/records';
+import { read_table } from './record_source';
+import { submit_record, type MutationAnswer, type SubmitContext } from './submit_record';
 import { close_open_calendar } from './calendar_back';
 import { close_open_viewer_menu } from '../documents/viewer_back';
 import { QuickCreateDialog } from './quick_create_dialog';
@@ -72,23 +73,33 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const [docRequest, setDocRequest] = useState<ModuleDocRequest | null>(null);
   const draftKey = draft_key(module.id, shell.training);
 
+  const external = shell.tablesExternes;
   const reload = useCallback(async () => {
     try {
-      const rows = await list_records(module.table, { training: shell.training });
+      const rows = newest_first(await read_table(module.table, shell.training, external));
       // Tables other fields point to, for suggestions and quick creation; one that cannot be read counts as empty.
       const referenced: Record<string, StoredRecord[]> = {};
       for (const table of new Set(module.champs.flatMap((f) => (f.reference ? [f.reference] : [])))) {
-        referenced[table] = await list_records(table, { training: shell.training }).catch(() => []);
+        referenced[table] = await read_table(table, shell.training, external).catch(() => []);
       }
       setReferences(referenced);
-      setRecords(newest_first(rows));
+      setRecords(rows);
+      // An open detail card shows the fresh copy of its record.
+      setCurrent((c) => (c === null ? c : (rows.find((r) => r.id === c.id) ?? c)));
     } catch (cause: unknown) {
       console.error(cause);
       setFailed(true);
     }
-  }, [module.table, module.champs, shell.training]);
+  }, [module.table, module.champs, shell.training, external]);
 
+  // On a collaborator's device every write goes to the desktop (training stays local).
+  const remote = shell.mutationExterne !== undefined && !shell.training ? shell.mutationExterne : undefined;
   const submitContext: SubmitContext = { utilisateur: shell.account.identifiant, training: shell.training };
+  if (remote !== undefined) {
+    // The desktop answers with its stored record, in the store's own shape.
+    submitContext.mutationExterne = async (m) =>
+      (await remote({ type: 'upsert', table: m.table, record: m.record, base_version: m.base_version })) as MutationAnswer;
+  }
 
   // Collaborators' changes pulled into the store show at once.
   useEffect(() => {
@@ -211,8 +222,24 @@ function Workspace({ moduleId }: { moduleId: string }) {
     }
     setBusy(true);
     try {
-      const n = await delete_records(module.table, pending.ids, shell.account.identifiant);
-      const gone = new Set(pending.ids);
+      const gone = new Set<string>();
+      let n = 0;
+      if (remote !== undefined) {
+        // One change per id, in order; the first refusal stops, ids sent before it stay deleted.
+        for (const id of pending.ids) {
+          const outcome = await remote({ type: 'delete', table: module.table, id });
+          if (!outcome.ok) {
+            setPending(null);
+            await reload();
+            return setInfo(outcome.message ?? T.DELETE_REFUSED);
+          }
+          gone.add(id);
+          n += 1;
+        }
+      } else {
+        n = await delete_records(module.table, pending.ids, shell.account.identifiant);
+        for (const id of pending.ids) gone.add(id);
+      }
       setSelection((s) => new Set([...s].filter((id) => !gone.has(id))));
       if (current !== null && gone.has(current.id) && view === 'fiche') {
         setCurrent(null);
@@ -481,7 +508,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
           onCreated={(label, message) => {
             void (async () => {
               const table = quick.target.table;
-              const fresh = await list_records(table, { training: shell.training }).catch(() => []);
+              const fresh = await read_table(table, shell.training, external).catch(() => []);
               setReferences((r) => ({ ...r, [table]: fresh }));
               const values = fill_from_reference(module.champs, { ...form.values, [quick.fieldKey]: label }, quick.fieldKey, label, fresh);
               setForm((f) => (f === null ? f : { ...f, values, dirty: true }));
