@@ -35,7 +35,14 @@ import { today_text } from '../documents/pdf_actions';
 type View = 'liste' | 'fiche' | 'formulaire';
 
 interface Pending { ids: string[]; wording: string }
-interface FormState { values: RecordValues; id: string | null; errors: Record<string, string>; dirty: boolean }
+interface FormState {
+  values: RecordValues;
+  id: string | null;
+  /** The version the edit started from: a fresher copy arriving meanwhile must not hide a conflict. */
+  baseVersion: number | null;
+  errors: Record<string, string>;
+  dirty: boolean;
+}
 interface QuickState { fieldKey: string; target: ModuleDef }
 
 export function ModuleScreen({ moduleId }: { moduleId: string }) {
@@ -58,6 +65,8 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const [quick, setQuick] = useState<QuickState | null>(null);
   const [failed, setFailed] = useState(false);
   const [view, setView] = useState<View>('liste');
+  const viewRef = useRef(view);
+  viewRef.current = view;
   const [query, setQuery] = useState<ListQuery>(() => remembered(module));
   const [selection, setSelection] = useState<ReadonlySet<string>>(new Set());
   const [current, setCurrent] = useState<StoredRecord | null>(null);
@@ -85,7 +94,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
       setReferences(referenced);
       setRecords(rows);
       // An open detail card shows the fresh copy of its record.
-      setCurrent((c) => (c === null ? c : (rows.find((r) => r.id === c.id) ?? c)));
+      if (viewRef.current === 'fiche') setCurrent((c) => (c === null ? c : (rows.find((r) => r.id === c.id) ?? c)));
     } catch (cause: unknown) {
       console.error(cause);
       setFailed(true);
@@ -160,7 +169,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
     if (!canWrite) return setInfo(T.DENY_CREATE);
     leaveList();
     const initial = initial_values(module.id, Date.now(), today_text());
-    setForm({ values: with_draft(initial, read_draft(draftKey)), id: null, errors: {}, dirty: false });
+    setForm({ values: with_draft(initial, read_draft(draftKey)), id: null, baseVersion: null, errors: {}, dirty: false });
     setView('formulaire');
   };
 
@@ -173,7 +182,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
     const values: RecordValues = { id: r.id };
     for (const f of module.champs) values[f.cle] = r[f.cle] ?? '';
     setCurrent(r);
-    setForm({ values, id: r.id, errors: {}, dirty: false });
+    setForm({ values, id: r.id, baseVersion: Number(r.version_enregistrement ?? 1) || 1, errors: {}, dirty: false });
     setView('formulaire');
   };
 
@@ -188,7 +197,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
     }
     const record: RecordValues = { ...computed(module, form.values), est_exemple: false };
     if (form.id !== null) record.id = form.id;
-    const baseVersion = form.id === null ? null : Number(current?.version_enregistrement ?? 1) || 1;
+    const baseVersion = form.baseVersion;
     setBusy(true);
     try {
       const outcome = await submit_record(module.table, record, baseVersion, submitContext);

@@ -16,7 +16,12 @@ export function ConnectionBanner(p: BannerProps) {
     <div class={p.online ? 'banner banner--wifi' : 'banner banner--wifi is-offline'} role="status">
       <span class="banner__text">
         {p.online ? T.ONLINE : T.OFFLINE} · {p.name} ({p.roleLabel})
-        {p.pending > 0 && <strong> {T.PENDING(p.pending)}</strong>}
+        {p.pending > 0 && (
+          <>
+            {' '}
+            <strong>{T.PENDING(p.pending)}</strong>
+          </>
+        )}
       </span>
       <span class="banner__buttons">
         <button type="button" class="button button--small" onClick={p.onSync}>
