@@ -56,6 +56,11 @@ beforeAll(async () => {
   secure = await open(server.page);
   if (await call(phone, 'webcrypto')) throw new Error('la page « réseau » dispose de WebCrypto : mesure sans objet');
   if (!(await call(secure, 'webcrypto'))) throw new Error("l'ancre n'a pas WebCrypto");
+  console.log(`Téléphone : empreintes dans des Web Workers : ${(await call(phone, 'in_workers')) ? 'oui' : 'non'}`);
+  const expected = '93922e39f17be3ac82ee49e41b689b2f825ffcb9b18c64406350c92b4fa3c59c';
+  for (const page of [phone, secure]) {
+    if ((await call(page, 'own_vector')) !== expected) throw new Error('empreinte fausse');
+  }
 }, 120_000);
 
 afterAll(async () => {

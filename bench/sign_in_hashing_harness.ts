@@ -2,6 +2,7 @@
 // collaborator's device against a desktop that answers at once, so what is
 // timed is the credential hashing the page does before it can ask.
 import { hash_credential, random_hex } from '../front/src/accounts/credentials';
+import { hash_in_worker } from '../front/src/accounts/hash_workers';
 import { loadCore } from '../front/src/core';
 import { NO_FACTS, sign_in } from '../front/src/team/secondary/join_rules';
 import { TeamApi } from '../front/src/team/secondary/team_api';
@@ -50,4 +51,14 @@ export async function first_access_once(): Promise<number> {
   );
   if (!out.ok) throw new Error(out.message);
   return performance.now() - start;
+}
+
+/** A known vector, so a fast answer is also a right one. */
+export function own_vector(): Promise<string> {
+  return hash_credential('123456', SALT);
+}
+
+/** Whether this page hashes in workers (else on its main thread). */
+export async function in_workers(): Promise<boolean> {
+  return (await hash_in_worker('123456', SALT, 1)) !== null;
 }

@@ -5,6 +5,7 @@ import { pbkdf2Async } from '@noble/hashes/pbkdf2.js';
 import { sha256 } from '@noble/hashes/sha2.js';
 import { bytesToHex, utf8ToBytes } from '@noble/hashes/utils.js';
 import { callCore, coreLoaded } from '../core';
+import { hash_in_worker } from './hash_workers';
 
 /** Iteration count of every stored credential; hashes must match across devices. */
 export const CREDENTIAL_ITERATIONS = 600_000;
@@ -76,8 +77,14 @@ export async function hash_credential(
       // A web view that lacks PBKDF2 in WebCrypto still gets the same answer below.
     }
   }
-  // The rules core does the same work in WebAssembly about twice as fast as
-  // JavaScript; the page gets one frame first so its busy text shows.
+  // WebAssembly does the same work about twice as fast as JavaScript: in a
+  // worker when the page can start one (hashes started together then run on
+  // several cores), else in the rules core, after one frame so the page's
+  // busy text shows.
+  if (iterations <= MAX_CORE_ITERATIONS) {
+    const hex = await hash_in_worker(secret, sel_hex, iterations);
+    if (hex !== null) return hex;
+  }
   if (coreLoaded() && iterations <= MAX_CORE_ITERATIONS) {
     await new Promise((resolve) => setTimeout(resolve, 0));
     try {

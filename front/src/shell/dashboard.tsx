@@ -136,7 +136,7 @@ export function Dashboard() {
           <dd>{count_text(modules.length)}</dd>
         </div>
         {secondary ? (
-          <div class="figure figure--device">
+          <div class="figure figure--device figure--connection">
             <dt>{DEVICE_CARD}</dt>
             <dd>{shell.online ? DEVICE_ONLINE : DEVICE_OFFLINE}</dd>
           </div>
