@@ -2,7 +2,7 @@
 // frame; the session (sign-in, locks), the theme, the display preferences
 // and the navigation state live here and reach the screens through the shell.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { list_accounts, type Account, type Structure } from '../accounts/account_store';
+import { account_view, list_accounts, type Account, type Structure } from '../accounts/account_store';
 import { SECONDARY_LIMIT_MS, type ExpiryCause } from '../accounts/inactivity';
 import { LockScreen } from '../accounts/lock_screen';
 import { permissions_for_role, role_label } from '../accounts/roles';
@@ -100,6 +100,8 @@ export function App() {
   const [dataVersion, setDataVersion] = useState(0);
 
   const accountId = account?.id;
+  // Screens get the account without its salt and hashes.
+  const shownAccount = useMemo(() => (account === null ? null : account_view(account)), [account]);
   const perms = useMemo(() => permissions_for_role(account?.role), [account?.role]);
   const access = useMemo(() => ({ secondary, perms }), [secondary, perms]);
 
@@ -386,7 +388,7 @@ export function App() {
 
   const shell: ShellApi = {
     modules,
-    account,
+    account: shownAccount ?? account_view(account),
     perms,
     roleLabel: role_label(account.role),
     structure: remote?.structure ?? structure,

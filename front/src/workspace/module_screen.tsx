@@ -43,6 +43,8 @@ interface FormState {
   errors: Record<string, string>;
   dirty: boolean;
 }
+const RELOADING_AFTER_MS = 250;
+
 interface QuickState { fieldKey: string; target: ModuleDef }
 
 export function ModuleScreen({ moduleId }: { moduleId: string }) {
@@ -83,7 +85,13 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const draftKey = draft_key(module.id, shell.training);
 
   const external = shell.tablesExternes;
+  // Loads may overlap (a save, fresh tables from the desktop): the last one started wins.
+  const loadSeq = useRef(0);
+  const [reloading, setReloading] = useState(false);
   const reload = useCallback(async () => {
+    const seq = ++loadSeq.current;
+    // A reload that takes a while says so; a quick one does not flash the card.
+    const slow = setTimeout(() => seq === loadSeq.current && setReloading(true), RELOADING_AFTER_MS);
     try {
       const rows = newest_first(await read_table(module.table, shell.training, external));
       // Tables other fields point to, for suggestions and quick creation; one that cannot be read counts as empty.
@@ -91,13 +99,17 @@ function Workspace({ moduleId }: { moduleId: string }) {
       for (const table of new Set(module.champs.flatMap((f) => (f.reference ? [f.reference] : [])))) {
         referenced[table] = await read_table(table, shell.training, external).catch(() => []);
       }
+      if (seq !== loadSeq.current) return;
       setReferences(referenced);
       setRecords(rows);
       // An open detail card shows the fresh copy of its record.
       if (viewRef.current === 'fiche') setCurrent((c) => (c === null ? c : (rows.find((r) => r.id === c.id) ?? c)));
     } catch (cause: unknown) {
       console.error(cause);
-      setFailed(true);
+      if (seq === loadSeq.current) setFailed(true);
+    } finally {
+      clearTimeout(slow);
+      if (seq === loadSeq.current) setReloading(false);
     }
   }, [module.table, module.champs, shell.training, external]);
 
@@ -454,6 +466,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
               onChoice={(choice) => docs.storeAlignment(apply_alignment_choice(docs.alignment, align.target, align.scope, choice))}
               onReset={() => docs.storeAlignment({ densiteGlobale: 'normal', colonnes: {}, cellules: {} })} />
           )}
+          {reloading && records !== null && <div class="ws-empty ws-reloading" role="status">{T.LOADING_RECORDS}</div>}
           {records === null ? (
             !failed && <div class="ws-empty" role="status">{T.LOADING_RECORDS}</div>
           ) : records.length === 0 ? (

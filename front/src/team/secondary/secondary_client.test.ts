@@ -185,3 +185,15 @@ describe('Wi-Fi conflict resolution', () => {
     expect(desktop.sent.filter((s) => s.path === '/api/wifi/mutate').map((s) => s.body?.force)).toEqual([true, true]);
   });
 });
+
+describe('refresh', () => {
+  it('leaves the copied tables alone while the desktop revision is unchanged', async () => {
+    const c = await signedIn();
+    const before = c.state.tables;
+    await c.sync();
+    expect(c.state.tables).toBe(before);
+    desktop.on('/api/wifi/snapshot', { status: 200, json: { ok: true, revision: 2, compte: ACCOUNT, tables: { [TABLE]: [] } } });
+    await c.sync();
+    expect(c.state.tables[TABLE]).toEqual([]);
+  });
+});

@@ -75,6 +75,8 @@ function version_of(record: Json): number {
 export class SecondaryClient {
   private current: ClientState;
   private base: Tables = {};
+  // The desktop's revision of the copied tables: an unchanged one leaves the screens alone.
+  private revision: number | null = null;
   private readonly listeners = new Set<(s: ClientState) => void>();
   private replaying: Promise<void> | null = null;
 
@@ -131,7 +133,10 @@ export class SecondaryClient {
     if (answer.structure !== undefined) patch.structure = overlay_structure(answer.structure);
     const account = account_from_view(answer.compte);
     if (account !== null) patch.account = account;
-    if (isJson(answer.tables)) {
+    const revision = typeof answer.revision === 'number' ? answer.revision : null;
+    const fresh = revision === null || revision !== this.revision;
+    if (isJson(answer.tables) && fresh) {
+      this.revision = revision;
       const tables = answer.tables;
       this.base = {};
       for (const table of this.deps.moduleTables) {
@@ -266,6 +271,7 @@ export class SecondaryClient {
   end_locally(message: string): void {
     this.deps.launch.removeItem(TOKEN_KEY);
     this.base = {};
+    this.revision = null;
     this.set({
       token: null,
       account: null,
@@ -315,6 +321,6 @@ export class SecondaryClient {
       (m) => !(m.table === entry.table && m.record?.id === entry.id),
     );
     store_queue(this.deps.prefs, rest);
-    this.set({ pending: rest.length });
+    this.set({ pending: rest.length, tables: lay_over(this.base, rest), tablesVersion: this.current.tablesVersion + 1 });
   }
 }
