@@ -17,9 +17,9 @@ import { DeleteDialog } from './delete_dialog';
 import { DetailView } from './detail_view';
 import { computed, draft_key, fill_from_reference, read_draft, remove_draft, with_draft, write_draft } from './form_logic';
 import { FormGuard } from './form_guard';
-import { ALL, filter_records, newest_first, next_sort, remember, remembered, sort_records, status_field, type ListQuery } from './list_logic';
+import { ALL, filter_records, newest_first, next_sort, remember, remembered, search_index, sort_records, status_field, type ListQuery } from './list_logic';
 import { ListBody } from './list_table';
-import { list_view } from './rules';
+import { list_summary, list_view, type ListView } from './rules';
 import { ActionSheet } from './action_sheet';
 import { form_errors, RecordForm } from './record_form';
 import { Tools } from './list_tools';
@@ -139,15 +139,37 @@ function Workspace({ moduleId }: { moduleId: string }) {
     remember(module.id, { ...query, scrollY: scrollY.current });
   }, [module.id, query]);
 
+  // A keystroke only filters: the order, the searchable texts and the row
+  // texts follow the records (and the sort, and the display), not the search.
+  const { triColonne, triSens, recherche, filtreStatut } = query;
+  const sorted = useMemo(
+    () => (records === null ? [] : sort_records(module, records, { ...query, triColonne, triSens })),
+    [module, records, triColonne, triSens],
+  );
+  const index = useMemo(() => search_index(records ?? []), [records]);
   const listed = useMemo(
-    () => (records === null ? [] : sort_records(module, filter_records(module, records, query), query)),
-    [module, records, query],
+    () => filter_records(module, sorted, { ...query, recherche, filtreStatut }, index),
+    [module, sorted, index, recherche, filtreStatut],
   );
   const align = useAlignment(module, listed, docs.alignment);
   const phoneList = narrow && !align.mode;
-  const rows = useMemo(
-    () => list_view(module.id, listed, { currency, canWrite, phone: phoneList }),
-    [module.id, listed, currency, canWrite, phoneList],
+  const display = { currency, canWrite, phone: phoneList };
+  const allRows = useMemo(
+    () => list_view(module.id, records ?? [], display),
+    [module.id, records, currency, canWrite, phoneList],
+  );
+  const rowById = useMemo(() => new Map(allRows.lignes.map((l) => [l.id, l])), [allRows]);
+  const summary = useMemo(() => list_summary(module, listed, display), [module, listed, currency, canWrite, phoneList]);
+  const rows = useMemo<ListView>(
+    () => ({
+      ...allRows,
+      ...summary,
+      lignes: listed.flatMap((r) => {
+        const row = rowById.get(String(r.id));
+        return row === undefined ? [] : [row];
+      }),
+    }),
+    [allRows, rowById, summary, listed],
   );
   const docContext = useMemo<DocumentContext>(
     () => ({ module, structure: shell.structure, currency, alignment: docs.alignment }),
@@ -480,7 +502,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
               <button type="button" class="button" onClick={() => setQ({ ...query, recherche: '', filtreStatut: ALL })}>{T.CLEAR_FILTERS}</button>
             </div>
           ) : (
-            <ListBody phone={narrow} view={rows}
+            <ListBody phone={narrow} view={rows} allRows={allRows}
               alignment={{ prefs: docs.alignment, fields: align.fields, mode: align.mode, target: align.target, onTarget: align.onTarget }} query={query} selection={selection} canWrite={canWrite}
               onSort={(cle) => setQ(next_sort(query, cle))} onToggle={toggle} onToggleAll={toggleAll}
               onOpen={openDetail} onEdit={openEdit} onActions={setSheet} />
