@@ -177,6 +177,11 @@ void add_workspace_operations(OperationTable& table) {
          }
          return out;
        }},
+      {"list_view_fields",
+       [](const Json& a) {
+         const workspace::ListViewFields f = workspace::list_view_fields(module_arg(a, 0));
+         return Json{{"cles", f.keys}, {"prefixes", f.prefixes}};
+       }},
       {"list_summary",
        [](const Json& a) {
          const auto layout =

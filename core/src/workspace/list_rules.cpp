@@ -412,6 +412,21 @@ std::string count_line(const std::vector<Record>& listed, bool can_write) {
   return line;
 }
 
+ListViewFields list_view_fields(const modules::ModuleDef& module) {
+  ListViewFields f;
+  f.keys = {"id", "est_exemple"};
+  for (std::string_view k : kLabelKeys) f.keys.emplace_back(k);
+  for (const std::string& k : module.colonnes) f.keys.push_back(k);
+  for (const modules::FieldDef& field : module.champs) {
+    if (field.type == "statut") f.keys.push_back(field.cle);
+  }
+  for (const modules::KpiDef& k : module.indicateurs) {
+    if (!k.field.empty()) f.keys.push_back(k.field);
+  }
+  for (std::string_view p : kLabelKeyPrefixes) f.prefixes.emplace_back(p);
+  return f;
+}
+
 ListSummary list_summary(const modules::ModuleDef& module, const std::vector<Record>& listed,
                          std::string_view currency, bool can_write, ListLayout layout) {
   ListSummary summary;

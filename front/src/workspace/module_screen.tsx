@@ -146,7 +146,11 @@ function Workspace({ moduleId }: { moduleId: string }) {
     () => (records === null ? [] : sort_records(module, records, { ...query, triColonne, triSens })),
     [module, records, triColonne, triSens],
   );
-  const index = useMemo(() => search_index(records ?? []), [records]);
+  // Built at the first search, not when the module opens, and kept while the records stay.
+  const indexed = useRef<{ of: StoredRecord[] | null; index: ReturnType<typeof search_index> } | null>(null);
+  const searching = recherche.trim() !== '';
+  if (searching && indexed.current?.of !== records) indexed.current = { of: records, index: search_index(records ?? []) };
+  const index = indexed.current?.of === records ? indexed.current.index : undefined;
   const listed = useMemo(
     () => filter_records(module, sorted, { ...query, recherche, filtreStatut }, index),
     [module, sorted, index, recherche, filtreStatut],
@@ -159,7 +163,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
     [module.id, records, currency, canWrite, phoneList],
   );
   const rowById = useMemo(() => new Map(allRows.lignes.map((l) => [l.id, l])), [allRows]);
-  const summary = useMemo(() => list_summary(module, listed, display), [module, listed, currency, canWrite, phoneList]);
+  const summary = useMemo(() => list_summary(module.id, listed, display), [module.id, listed, currency, canWrite, phoneList]);
   const rows = useMemo<ListView>(
     () => ({
       ...allRows,

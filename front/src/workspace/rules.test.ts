@@ -1,7 +1,7 @@
 // The workspace facade against the real WebAssembly core, with cases the
 // native tests also hold: every device must give the same answers.
 import { beforeAll, describe, expect, it } from 'vitest';
-import { catalogue, loadCore, module_by_id, type RecordValues } from '../core';
+import { callCore, catalogue, loadCore, module_by_id, type Json, type RecordValues } from '../core';
 import {
   badge_colour,
   csv_export,
@@ -154,7 +154,8 @@ describe('CSV', () => {
 });
 
 describe('list summary', () => {
-  // The summary reads only some fields: it must say what the full list view says.
+  // The summary reads only some fields: it must say what the full list view says,
+  // and the list view itself must read the same rows from the fields it is sent.
   it.each([false, true])('matches the full list view for every module (phone %s)', (phone) => {
     for (const m of catalogue()) {
       const records: RecordValues[] = [
@@ -163,7 +164,8 @@ describe('list summary', () => {
       ];
       for (const listed of [records, records.slice(0, 1), m.exemples.map((e, i) => ({ ...e, id: `x${i}`, est_exemple: true })), []]) {
         const full = list_view(m.id, listed, { currency: 'FCFA', canWrite: false, phone });
-        expect(list_summary(m, listed, { currency: 'FCFA', canWrite: false, phone })).toEqual({
+        expect(full).toEqual(callCore('list_view', [m.id, listed as Json, 'FCFA', false, phone]));
+        expect(list_summary(m.id, listed, { currency: 'FCFA', canWrite: false, phone })).toEqual({
           compte: full.compte,
           indicateurs: full.indicateurs,
           totaux: full.totaux,

@@ -1,6 +1,6 @@
 // Typed facade over the rules core for the records workspace: list texts,
 // CSV files and the adaptive form layout. Each call answers for a whole list.
-import { callCore, type FieldDef, type FieldValue, type Json, type ModuleDef, type RecordValues } from '../core';
+import { callCore, type FieldDef, type FieldValue, type Json, type RecordValues } from '../core';
 
 export type BadgeColourName = 'vert' | 'orange' | 'rouge' | 'gris' | 'bleu';
 export type Alignment = 'gauche' | 'centre' | 'droite';
@@ -147,39 +147,58 @@ export function phone_columns(moduleId: string): ListColumn[] {
   return typed('phone_columns', [moduleId]);
 }
 
+interface ViewFields {
+  keys: ReadonlySet<string>;
+  prefixes: readonly string[];
+}
+const viewFields = new Map<string, ViewFields>();
+
+/** The fields the list view reads, asked of the core once per module. */
+function view_fields(moduleId: string): ViewFields {
+  let found = viewFields.get(moduleId);
+  if (found === undefined) {
+    const f = typed<{ cles: string[]; prefixes: string[] }>('list_view_fields', [moduleId]);
+    found = { keys: new Set(f.cles), prefixes: f.prefixes };
+    viewFields.set(moduleId, found);
+  }
+  return found;
+}
+
+/**
+ * The records with only the fields the list view reads, in their own order:
+ * thousands of records cross to the core, and every field left out is text
+ * neither side has to write or read.
+ */
+function slim(moduleId: string, records: readonly RecordValues[]): RecordValues[] {
+  const { keys, prefixes } = view_fields(moduleId);
+  return records.map((r) => {
+    const out: RecordValues = {};
+    for (const [k, v] of Object.entries(r)) {
+      if (keys.has(k) || prefixes.some((p) => k.startsWith(p))) out[k] = v;
+    }
+    return out;
+  });
+}
+
 /** Count line, key figures and every row's texts of the listed records, in list order. */
 export function list_view(
   moduleId: string,
   listed: readonly RecordValues[],
   { currency = 'FCFA', canWrite = true, phone = false }: ListViewOptions = {},
 ): ListView {
-  return typed('list_view', [moduleId, [...listed], currency, canWrite, phone]);
+  return typed('list_view', [moduleId, slim(moduleId, listed), currency, canWrite, phone]);
 }
 
 /** The parts of the list view that follow which records are listed. */
 export type ListSummary = Pick<ListView, 'compte' | 'indicateurs' | 'totaux'>;
 
-/** The only fields the count line, the key figures and the phone totals read. */
-function summary_keys(module: ModuleDef): string[] {
-  const keys = new Set<string>(['est_exemple', ...module.colonnes]);
-  for (const f of module.champs) if (f.type === 'statut') keys.add(f.cle);
-  for (const k of module.indicateurs) if (k.formule.regle === 'somme') keys.add(k.formule.champ);
-  return [...keys];
-}
-
-/** Count line, key figures and phone totals of the listed records; only the fields they need cross to the core. */
+/** Count line, key figures and phone totals of the listed records. */
 export function list_summary(
-  module: ModuleDef,
+  moduleId: string,
   listed: readonly RecordValues[],
   { currency = 'FCFA', canWrite = true, phone = false }: ListViewOptions = {},
 ): ListSummary {
-  const keys = summary_keys(module);
-  const slim = listed.map((r) => {
-    const out: RecordValues = {};
-    for (const k of keys) if (r[k] !== undefined) out[k] = r[k]!;
-    return out;
-  });
-  return typed('list_summary', [module.id, slim, currency, canWrite, phone]);
+  return typed('list_summary', [moduleId, slim(moduleId, listed), currency, canWrite, phone]);
 }
 
 // --- CSV
