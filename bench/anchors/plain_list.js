@@ -1,6 +1,6 @@
 // The anchor's whole program. `ancre.remplir(rows)` stores the records,
-// `ancre.ouvrir()` reads them and draws the list; typing in the search box
-// filters, sorts and draws again.
+// `ancre.ouvrir()` reads them and draws the list (at load with "?ouvrir");
+// typing in the search box filters, sorts and draws again.
 const DRAWN = 40;
 const COLUMNS = ['code_quittance', 'date_versement', 'parcelle_ou_tiers', 'montant_attendu', 'montant_verse', 'reste_a_payer'];
 const collator = new Intl.Collator('fr');
@@ -59,3 +59,5 @@ globalThis.ancre = {
 };
 document.getElementById('recherche').addEventListener('input', (e) => draw(e.target.value));
 document.documentElement.dataset.pret = 'oui';
+// "?ouvrir": a start as a page load does it, for the dashboard's anchor.
+if (new URLSearchParams(location.search).has('ouvrir')) void globalThis.ancre.ouvrir();
