@@ -35,11 +35,11 @@ function rasterise(svgPath: string, size: number): Buffer {
   return execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), svgPath]);
 }
 
-// Wide enough for a sharp print at the sizes the certificate gives them.
+// About 300 dots per inch at the largest size the certificate gives them.
 const ISSUER_IMAGES: ReadonlyArray<[string, string, number]> = [
-  ['logo', 'logo-veldor.svg', 600],
-  ['signature', 'signature-veldor.svg', 640],
-  ['cachet', 'cachet-veldor.svg', 600],
+  ['logo', 'logo-veldor.svg', 480],
+  ['signature', 'signature-veldor.svg', 480],
+  ['cachet', 'cachet-veldor.svg', 400],
 ];
 const ISSUER_MODULE = 'virtual:solvane-issuer';
 

@@ -131,8 +131,8 @@ export function certificate_pdf_description(t: CertificateTexts, orientation: Or
     styles: { titre: { fontSize: 17, bold: true, color: BLUE } },
     footer: () => ({
       columns: [
-        { text: `${issuer.nom} — ${issuer.slogan} · ${issuer.telephone}`, fontSize: 7.5, color: MUTED },
-        { text: `Réf. ${t.reference} · Page 1 sur 1`, alignment: 'right', fontSize: 7.5, color: MUTED },
+        { width: '*', text: `${issuer.nom} — ${issuer.slogan} · ${issuer.telephone}`, fontSize: 7.5, color: MUTED },
+        { width: 'auto', text: `Réf. ${t.reference} · Page 1 sur 1`, alignment: 'right', fontSize: 7.5, color: MUTED },
       ],
       margin: FOOTER_MARGINS,
     }),

@@ -17,10 +17,10 @@ body { margin: 0; font-family: Inter, Arial, sans-serif; color: #111318; backgro
 .logo { text-align: center; }
 .logo img { height: 52px; max-width: 140px; object-fit: contain; }
 .right { font-size: 11.5px; color: #334155; text-align: right; line-height: 1.5; }
-h1 { font-size: 18px; color: #1D3F91; text-align: center; margin: 26px 0 16px; letter-spacing: 0.5px; }
+h1 { font-size: 18px; color: #1D3F91; text-align: center; margin: 44px 0 26px; letter-spacing: 0.5px; }
 .awarded { font-size: 12px; color: #5A6070; text-align: center; margin: 0; }
-.learner { font-size: 20px; font-weight: bold; text-align: center; margin: 4px 0 14px; }
-.body { font-size: 13px; line-height: 1.55; max-width: 620px; margin: 0 auto 22px; text-align: center; color: #1E293B; }
+.learner { font-size: 20px; font-weight: bold; text-align: center; margin: 6px 0 20px; }
+.body { font-size: 13px; line-height: 1.55; max-width: 620px; margin: 0 auto 40px; text-align: center; color: #1E293B; }
 .sign { width: 300px; margin-left: auto; border: 1px solid #CBD5E1; border-radius: 8px; padding: 12px 14px; text-align: center; break-inside: avoid; }
 .place { font-size: 11px; color: #475569; }
 .for { font-size: 10.5px; font-weight: bold; color: #1D3F91; margin-top: 4px; }
