@@ -43,8 +43,8 @@ TEST(LearningPapers, QuestionPaperAndAnswerKey) {
                                                  "[ ] Un compte cloud distant",
                                                  "[ ] Un réglage d'imprimante système"}));
   EXPECT_EQ(quiz_paper(m, "A", {}, "", Orientation::Portrait, true, std::nullopt, kApp.nom)
-                .sections[0].paragraphes[1].substr(0, 19),
-            "Note validée : 14/2");
+                .sections[0].paragraphes[1],
+            "Note validée : 14/20 (seuil officiel : 14/20 — 4 points par bonne réponse).");
   EXPECT_EQ(quiz_paper_file_name("module3", false), "sujet-module3-slv.pdf");
   EXPECT_EQ(quiz_paper_file_name("module3", true), "corrige-module3-slv.pdf");
 }
@@ -61,7 +61,9 @@ TEST(LearningCertificate, TextsOfTheThreeRenderings) {
   EXPECT_EQ(t.corps_pdf, "VELDOR certifie que Awa a réussi avec succès le module « " + m.nom +
                              " » de la formation officielle à l'utilisation de VELDOR Solvane "
                              "Pro, avec la note vérifiée de 16/20 (seuil requis : 14/20).");
-  EXPECT_EQ(t.corps_impression, t.corps_pdf.substr(0, t.corps_pdf.size() - 27) + ".");
+  EXPECT_EQ(t.corps_impression, "VELDOR certifie que Awa a réussi avec succès le module « " + m.nom +
+                                    " » de la formation officielle à l'utilisation de VELDOR "
+                                    "Solvane Pro, avec la note vérifiée de 16/20.");
   EXPECT_EQ(t.tableau[1], (std::pair<std::string, std::string>{"Module validé", m.nom + " — Note 16/20"}));
   EXPECT_EQ(t.tableau[2].second, "02/12/2026 / 02/12/2026");
   EXPECT_EQ(t.nom_fichier, "Certificat-VELDOR-CERT-SLV-MODULE1-0421.pdf");
