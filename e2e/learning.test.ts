@@ -252,6 +252,12 @@ describe('learning screens', () => {
         await training.correct();
         await training.info().waitFor();
         await shoot('formation');
+        await training.button(MODULE1, 'Certificat officiel').click();
+        const viewer = await ViewerPage.waitFor(page, 'CERTIFICAT OFFICIEL DE RÉUSSITE DE MODULE');
+        await page.getByRole('img', { name: 'Cachet' }).waitFor();
+        await page.waitForTimeout(250);
+        await page.screenshot({ path: `${RESULTS}certificat-visionneuse-${size.name}-${theme}.png` });
+        await viewer.close();
         await HelpPage.open(page);
         await shoot('aide');
         await AboutPage.open(page);
