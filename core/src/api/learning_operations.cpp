@@ -46,8 +46,11 @@ std::optional<learning::TrainingResult> stored_result_arg(const Json& a, std::si
 }
 
 Json result_to_json(const learning::TrainingResult& r) {
-  Json j{{"id", r.id},         {"apprenant_id", r.apprenant_id}, {"module_id", r.module_id},
-         {"etat", r.etat},     {"note", r.note}};
+  Json j{{"id", r.id},
+         {"apprenant_id", r.apprenant_id},
+         {"module_id", r.module_id},
+         {"etat", r.etat},
+         {"note", r.note}};
   if (r.date_reussite) j["date_reussite"] = *r.date_reussite;
   if (r.date_delivrance) j["date_delivrance"] = *r.date_delivrance;
   j["reference"] = r.reference;
@@ -115,9 +118,9 @@ void add_training_operations(OperationTable& table) {
     return out;
   });
   table.emplace_back("grade_evaluation", [](const Json& a) {
-    const auto e = learning::grade_evaluation(module_arg(a, 0), answers_arg(a, 1),
-                                              stored_result_arg(a, 2), text_arg(a, 3),
-                                              text_arg(a, 4), static_cast<long long>(number_arg(a, 5)));
+    const auto e = learning::grade_evaluation(
+        module_arg(a, 0), answers_arg(a, 1), stored_result_arg(a, 2), text_arg(a, 3),
+        text_arg(a, 4), static_cast<long long>(number_arg(a, 5)));
     Json j{{"complete", e.complete}, {"message", e.message}};
     if (e.complete) {
       j["correctes"] = e.correctes;
@@ -132,8 +135,8 @@ void add_training_operations(OperationTable& table) {
     const std::optional<int> stored_mark =
         mark.is_number() ? std::optional(static_cast<int>(mark.get<double>())) : std::nullopt;
     return documents::document_to_json(learning::quiz_paper(
-        module_arg(a, 0), text_arg(a, 1), documents::structure_from_json(arg(a, 2)),
-        text_arg(a, 3), orientation_arg(a, 4), bool_arg(a, 5), stored_mark, text_arg(a, 7)));
+        module_arg(a, 0), text_arg(a, 1), documents::structure_from_json(arg(a, 2)), text_arg(a, 3),
+        orientation_arg(a, 4), bool_arg(a, 5), stored_mark, text_arg(a, 7)));
   });
   table.emplace_back("quiz_paper_file_name", [](const Json& a) {
     return Json(learning::quiz_paper_file_name(text_arg(a, 0), bool_arg(a, 1)));

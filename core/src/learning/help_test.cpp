@@ -56,15 +56,16 @@ TEST(LearningHelp, ModuleWithoutDocumentsOrRequiredFields) {
   const auto& s = guide.sections[3];
   EXPECT_EQ(s.titre, "Module : Registre d'essai (Fiche d'essai)");
   EXPECT_EQ(s.encadre, documents::Frame::None);
-  EXPECT_EQ(s.paragraphes, (std::vector<std::string>{
-                               "Document officiel associé : Pièce A4.",
-                               "Champs principaux : Lieu, Jour, Quartier, Responsable, Montant, Statut."}));
+  EXPECT_EQ(s.paragraphes,
+            (std::vector<std::string>{
+                "Document officiel associé : Pièce A4.",
+                "Champs principaux : Lieu, Jour, Quartier, Responsable, Montant, Statut."}));
   EXPECT_EQ(s.points.size(), 3U);
 }
 
 TEST(LearningHelp, GuideOfTheCatalogue) {
-  const auto guide = user_guide(modules::catalogue(), {}, "01/12/2026",
-                                documents::Orientation::Landscape, kApp);
+  const auto guide =
+      user_guide(modules::catalogue(), {}, "01/12/2026", documents::Orientation::Landscape, kApp);
   EXPECT_EQ(guide.titre, "Guide d'utilisation hors ligne — VELDOR Solvane Pro");
   EXPECT_EQ(guide.sous_titre, "Manuel pratique pas-à-pas · Version 2.1.0");
   EXPECT_EQ(guide.reference, "AIDE-SLV");

@@ -40,7 +40,8 @@ std::vector<QuizQuestion> quiz_questions(const modules::ModuleDef& module) {
        "Lequel de ces champs appartient au formulaire du module " + quoted(module.nom) + " ?",
        {"Clé API distante", field, "Mot de passe serveur"},
        1,
-       "Le champ " + quoted(field) + " fait partie des informations métier saisies dans ce module."},
+       "Le champ " + quoted(field) +
+           " fait partie des informations métier saisies dans ce module."},
       {"q3",
        "Quel document officiel ce module permet-il d'éditer ?",
        {"Aucun document", document, "Une page web externe"},
@@ -122,11 +123,12 @@ Evaluation grade_evaluation(const modules::ModuleDef& module,
 
   const std::string mark = std::to_string(e.note) + "/20";
   const std::string count = std::to_string(e.correctes) + "/5";
-  e.message = e.reussie ? "Évaluation réussie pour « " + module.nom + " » : " + mark + " (" +
-                              count + " bonnes réponses). Certificat et corrigé officiels débloqués !"
-                        : "Note obtenue : " + mark + " (" + count +
-                              "). Le seuil requis est de 14/20 — relisez le sujet ou le guide et "
-                              "réessayez.";
+  e.message = e.reussie
+                  ? "Évaluation réussie pour « " + module.nom + " » : " + mark + " (" + count +
+                        " bonnes réponses). Certificat et corrigé officiels débloqués !"
+                  : "Note obtenue : " + mark + " (" + count +
+                        "). Le seuil requis est de 14/20 — relisez le sujet ou le guide et "
+                        "réessayez.";
   return e;
 }
 

@@ -31,8 +31,10 @@ TEST(LearningQuiz, QuestionsOfEveryModuleFollowTheirDefinition) {
                                      " » sur votre appareil.");
     EXPECT_EQ(qs[1].options[1], quiz_field_label(m));
     EXPECT_EQ(qs[2].options[1], m.documents.front().nom);
-    EXPECT_EQ(qs[2].explication, "Chaque fiche ou liste permet d'éditer, d'imprimer et "
-                                 "d'enregistrer en PDF A4 « " + m.documents.front().nom + " ».");
+    EXPECT_EQ(qs[2].explication,
+              "Chaque fiche ou liste permet d'éditer, d'imprimer et "
+              "d'enregistrer en PDF A4 « " +
+                  m.documents.front().nom + " ».");
     const std::vector<std::size_t> correct = {0, 1, 1, 0, 1};
     for (std::size_t i = 0; i < 5; ++i) {
       EXPECT_EQ(qs[i].id, "q" + std::to_string(i + 1));
@@ -60,8 +62,9 @@ TEST(LearningQuiz, FieldAndDocumentFallBacks) {
     const auto qs = quiz_questions(m);
     EXPECT_EQ(qs[1].options,
               (std::vector<std::string>{"Clé API distante", c.field, "Mot de passe serveur"}));
-    EXPECT_EQ(qs[1].explication,
-              "Le champ « " + c.field + " » fait partie des informations métier saisies dans ce module.");
+    EXPECT_EQ(
+        qs[1].explication,
+        "Le champ « " + c.field + " » fait partie des informations métier saisies dans ce module.");
     EXPECT_EQ(qs[2].options[1], c.document);
   }
 }
@@ -73,21 +76,24 @@ TEST(LearningQuiz, GradingKeepsBestMarkFirstReferenceAndFirstDates) {
   const Answers all = {0, 1, 1, 0, 1};
   const Answers two = {0, 1, 0, 1, 0};
 
-  const auto first = grade_evaluation(m, three, std::nullopt, "Awa Diallo", "01/12/2026", 1765432109876);
+  const auto first =
+      grade_evaluation(m, three, std::nullopt, "Awa Diallo", "01/12/2026", 1765432109876);
   ASSERT_TRUE(first.complete);
   EXPECT_EQ(first.note, 12);
   EXPECT_EQ(first.message,
             "Note obtenue : 12/20 (3/5). Le seuil requis est de 14/20 — relisez le sujet ou le "
             "guide et réessayez.");
-  EXPECT_EQ(first.resultat, (TrainingResult{"Awa Diallo::module2", "Awa Diallo", "module2",
-                                            "en_cours", 12, std::nullopt, std::nullopt,
-                                            "CERT-SLV-MODULE2-9876"}));
+  EXPECT_EQ(first.resultat,
+            (TrainingResult{"Awa Diallo::module2", "Awa Diallo", "module2", "en_cours", 12,
+                            std::nullopt, std::nullopt, "CERT-SLV-MODULE2-9876"}));
 
-  const auto pass = grade_evaluation(m, four, first.resultat, "Awa Diallo", "03/12/2026", 1765432100001);
+  const auto pass =
+      grade_evaluation(m, four, first.resultat, "Awa Diallo", "03/12/2026", 1765432100001);
   EXPECT_EQ(pass.note, 16);
   EXPECT_TRUE(pass.reussie);
-  EXPECT_EQ(pass.message, "Évaluation réussie pour « " + m.nom +
-                              " » : 16/20 (4/5 bonnes réponses). Certificat et corrigé officiels débloqués !");
+  EXPECT_EQ(pass.message,
+            "Évaluation réussie pour « " + m.nom +
+                " » : 16/20 (4/5 bonnes réponses). Certificat et corrigé officiels débloqués !");
   EXPECT_EQ(pass.resultat.etat, "reussi");
   EXPECT_EQ(pass.resultat.reference, "CERT-SLV-MODULE2-9876");
   EXPECT_EQ(pass.resultat.date_reussite, "03/12/2026");
@@ -108,10 +114,12 @@ TEST(LearningQuiz, GradingKeepsBestMarkFirstReferenceAndFirstDates) {
 
 TEST(LearningQuiz, AnUnansweredQuestionBlocksTheCorrection) {
   const ModuleDef& m = modules::module_by_id("module1");
-  for (const Answers& answers : {Answers{}, Answers{0, 1, 1, 0}, Answers{0, std::nullopt, 1, 0, 1}}) {
+  for (const Answers& answers :
+       {Answers{}, Answers{0, 1, 1, 0}, Answers{0, std::nullopt, 1, 0, 1}}) {
     const auto e = grade_evaluation(m, answers, std::nullopt, "Awa", "01/12/2026", 5);
     EXPECT_FALSE(e.complete);
-    EXPECT_EQ(e.message, "Répondez à l'ensemble des 5 questions avant de valider votre évaluation.");
+    EXPECT_EQ(e.message,
+              "Répondez à l'ensemble des 5 questions avant de valider votre évaluation.");
   }
 }
 

@@ -38,8 +38,9 @@ A4Document quiz_paper(const modules::ModuleDef& module, std::string_view learner
   const std::string module_upper = upper_ascii(module.id);
   const std::string subject = module.nom + " (" + module.objet_central + ").";
   A4Document doc;
-  doc.titre = (answer_key ? "Corrigé officiel d'évaluation — " : "Sujet d'évaluation officielle — ") +
-              module.nom;
+  doc.titre =
+      (answer_key ? "Corrigé officiel d'évaluation — " : "Sujet d'évaluation officielle — ") +
+      module.nom;
   doc.sous_titre = std::string(app_name) + " · Formation hors ligne certifiante";
   doc.reference = (answer_key ? "CORR-SLV-" : "SUJ-SLV-") + module_upper;
   doc.date_document = std::string(today);
@@ -101,14 +102,14 @@ CertificateTexts certificate_texts(const modules::ModuleDef& module, std::string
   t.corps_visionneuse = "VELDOR certifie que " + who + " a réussi le module " + quoted_module +
                         " de " + app.nom + " avec la note vérifiée de " + mark_text(mark) + ".";
   const std::string printed = "VELDOR certifie que " + who + " a réussi avec succès le module " +
-                              quoted_module +
-                              " de la formation officielle à l'utilisation de " + app.nom +
-                              ", avec la note vérifiée de " + mark_text(mark);
+                              quoted_module + " de la formation officielle à l'utilisation de " +
+                              app.nom + ", avec la note vérifiée de " + mark_text(mark);
   t.corps_pdf = printed + " (seuil requis : 14/20).";
   t.corps_impression = printed + ".";
-  t.tableau = {{"Application métier", app.nom + " (v" + app.version + ")"},
-               {"Module validé", module.nom + " — Note " + mark_text(mark)},
-               {"Date de réussite / Date de délivrance", t.date_reussite + " / " + t.date_delivrance}};
+  t.tableau = {
+      {"Application métier", app.nom + " (v" + app.version + ")"},
+      {"Module validé", module.nom + " — Note " + mark_text(mark)},
+      {"Date de réussite / Date de délivrance", t.date_reussite + " / " + t.date_delivrance}};
   t.nom_fichier = "Certificat-VELDOR-" + t.reference + ".pdf";
   return t;
 }
@@ -131,9 +132,10 @@ CertificateTexts diploma_texts(std::string_view learner, std::string_view today,
                 "officielle à l'utilisation de l'application métier " +
                 app.nom + " (v" + app.version + ").";
   t.corps_impression = t.corps_pdf;
-  t.tableau = {{"Application métier", app.nom + " (v" + app.version + ")"},
-               {"Parcours validé", "Intégralité des 5 modules métier"},
-               {"Date de réussite / Date de délivrance", t.date_reussite + " / " + t.date_delivrance}};
+  t.tableau = {
+      {"Application métier", app.nom + " (v" + app.version + ")"},
+      {"Parcours validé", "Intégralité des 5 modules métier"},
+      {"Date de réussite / Date de délivrance", t.date_reussite + " / " + t.date_delivrance}};
   t.nom_fichier = "Diplome-VELDOR-" + t.reference + ".pdf";
   return t;
 }

@@ -30,7 +30,8 @@ TEST(LearningPapers, QuestionPaperAndAnswerKey) {
   EXPECT_TRUE(paper.sections[3].paragraphes.empty());
   EXPECT_EQ(paper.sections[3].points[0], "[ ] Aucun document");
 
-  const auto key = quiz_paper(m, "Awa Diallo", {}, "01/12/2026", Orientation::Portrait, true, 16, kApp.nom);
+  const auto key =
+      quiz_paper(m, "Awa Diallo", {}, "01/12/2026", Orientation::Portrait, true, 16, kApp.nom);
   EXPECT_EQ(key.titre, "Corrigé officiel d'évaluation — " + m.nom);
   EXPECT_EQ(key.reference, "CORR-SLV-MODULE3");
   EXPECT_EQ(key.sections[0].titre, "Rappel pédagogique & barème (/20)");
@@ -39,11 +40,12 @@ TEST(LearningPapers, QuestionPaperAndAnswerKey) {
   const auto& q1 = key.sections[1];
   EXPECT_EQ(q1.encadre, Frame::Juridique);
   EXPECT_EQ(q1.paragraphes[0], "Bonne réponse : " + m.objet_central);
-  EXPECT_EQ(q1.points, (std::vector<std::string>{"[X] " + m.objet_central,
-                                                 "[ ] Un compte cloud distant",
-                                                 "[ ] Un réglage d'imprimante système"}));
+  EXPECT_EQ(q1.points,
+            (std::vector<std::string>{"[X] " + m.objet_central, "[ ] Un compte cloud distant",
+                                      "[ ] Un réglage d'imprimante système"}));
   EXPECT_EQ(quiz_paper(m, "A", {}, "", Orientation::Portrait, true, std::nullopt, kApp.nom)
-                .sections[0].paragraphes[1],
+                .sections[0]
+                .paragraphes[1],
             "Note validée : 14/20 (seuil officiel : 14/20 — 4 points par bonne réponse).");
   EXPECT_EQ(quiz_paper_file_name("module3", false), "sujet-module3-slv.pdf");
   EXPECT_EQ(quiz_paper_file_name("module3", true), "corrige-module3-slv.pdf");
@@ -51,8 +53,9 @@ TEST(LearningPapers, QuestionPaperAndAnswerKey) {
 
 TEST(LearningCertificate, TextsOfTheThreeRenderings) {
   const auto& m = modules::module_by_id("module1");
-  const TrainingResult stored{"Awa::module1", "Awa", "module1", "reussi", 16, "02/12/2026",
-                              "02/12/2026", "CERT-SLV-MODULE1-0421"};
+  const TrainingResult stored{
+      "Awa::module1",         "Awa", "module1", "reussi", 16, "02/12/2026", "02/12/2026",
+      "CERT-SLV-MODULE1-0421"};
   const auto t = certificate_texts(m, "Awa", stored, "10/12/2026", kApp);
   EXPECT_EQ(t.reference, "CERT-SLV-MODULE1-0421");
   EXPECT_EQ(t.date_reussite, "02/12/2026");
@@ -61,10 +64,12 @@ TEST(LearningCertificate, TextsOfTheThreeRenderings) {
   EXPECT_EQ(t.corps_pdf, "VELDOR certifie que Awa a réussi avec succès le module « " + m.nom +
                              " » de la formation officielle à l'utilisation de VELDOR Solvane "
                              "Pro, avec la note vérifiée de 16/20 (seuil requis : 14/20).");
-  EXPECT_EQ(t.corps_impression, "VELDOR certifie que Awa a réussi avec succès le module « " + m.nom +
+  EXPECT_EQ(t.corps_impression, "VELDOR certifie que Awa a réussi avec succès le module « " +
+                                    m.nom +
                                     " » de la formation officielle à l'utilisation de VELDOR "
                                     "Solvane Pro, avec la note vérifiée de 16/20.");
-  EXPECT_EQ(t.tableau[1], (std::pair<std::string, std::string>{"Module validé", m.nom + " — Note 16/20"}));
+  EXPECT_EQ(t.tableau[1],
+            (std::pair<std::string, std::string>{"Module validé", m.nom + " — Note 16/20"}));
   EXPECT_EQ(t.tableau[2].second, "02/12/2026 / 02/12/2026");
   EXPECT_EQ(t.nom_fichier, "Certificat-VELDOR-CERT-SLV-MODULE1-0421.pdf");
 
@@ -77,9 +82,10 @@ TEST(LearningCertificate, TextsOfTheThreeRenderings) {
   EXPECT_EQ(d1.reference, "DIPL-SLV-0007");
   EXPECT_NE(d1.reference, d2.reference);
   EXPECT_EQ(d1.titre, "DIPLÔME OFFICIEL VELDOR DE FIN DE FORMATION");
-  EXPECT_EQ(d1.corps_pdf, "VELDOR certifie que Awa a complété et réussi avec succès l'ensemble des "
-                          "5 modules de la formation officielle à l'utilisation de l'application "
-                          "métier VELDOR Solvane Pro (v2.1.0).");
+  EXPECT_EQ(d1.corps_pdf,
+            "VELDOR certifie que Awa a complété et réussi avec succès l'ensemble des "
+            "5 modules de la formation officielle à l'utilisation de l'application "
+            "métier VELDOR Solvane Pro (v2.1.0).");
   EXPECT_EQ(d1.tableau[1].first, "Parcours validé");
   EXPECT_EQ(d1.nom_fichier, "Diplome-VELDOR-DIPL-SLV-0007.pdf");
 }

@@ -1,4 +1,5 @@
 // The evaluation of one module: five questions, one radio choice each.
+import { useEffect, useRef } from 'preact/hooks';
 import type { ModuleDef } from '../core';
 import type { QuizQuestion } from './learning_core';
 import * as T from './training_texts';
@@ -14,8 +15,14 @@ export interface EvaluationFormProps {
 }
 
 export function EvaluationForm({ module, questions, answers, onAnswer, onPaper, onCancel, onSubmit }: EvaluationFormProps) {
+  // The form opens above the cards: bring it into view from the card that asked for it.
+  const form = useRef<HTMLFormElement>(null);
+  useEffect(() => {
+    form.current?.scrollIntoView?.({ block: 'start' });
+  }, [module.id]);
   return (
     <form
+      ref={form}
       class="card training-evaluation"
       aria-labelledby="evaluation-title"
       onSubmit={(event) => {

@@ -166,18 +166,6 @@ export function TrainingScreen() {
           onSubmit={() => void submit()}
         />
       )}
-      {diploma_earned(modules, results) && (
-        <article class="card training-diploma" aria-label={T.DIPLOMA_TITLE}>
-          <Icon name="diplome" size={28} />
-          <div>
-            <h2>{T.DIPLOMA_TITLE}</h2>
-            <p class="page-subtitle">{T.DIPLOMA_LINE}</p>
-          </div>
-          <button type="button" class="button button--primary" onClick={openDiploma}>
-            {T.DIPLOMA_OPEN}
-          </button>
-        </article>
-      )}
       <div class="training-cards">
         {modules.map((m) => (
           <ModuleCard
@@ -199,6 +187,18 @@ export function TrainingScreen() {
           />
         ))}
       </div>
+      {diploma_earned(modules, results) && (
+        <article class="card training-diploma" aria-label={T.DIPLOMA_TITLE}>
+          <Icon name="diplome" size={28} />
+          <div>
+            <h2>{T.DIPLOMA_TITLE}</h2>
+            <p class="page-subtitle">{T.DIPLOMA_LINE}</p>
+          </div>
+          <button type="button" class="button button--primary" onClick={openDiploma}>
+            {T.DIPLOMA_OPEN}
+          </button>
+        </article>
+      )}
       {open && open.kind !== 'titre' && (
         <LearningDocumentViewer
           doc={quiz_paper_document(
