@@ -1,7 +1,6 @@
 #include "solvane/learning/quiz.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace solvane::learning {
 namespace {
@@ -72,15 +71,21 @@ std::string training_result_id(std::string_view learner, std::string_view module
   return std::string(learner) + "::" + std::string(module_id);
 }
 
-std::string certificate_reference(std::string_view module_id, long long now_ms) {
+std::string module_code(std::string_view module_id) {
   std::string upper(module_id);
   for (char& c : upper) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  const long long last = (now_ms < 0 ? -now_ms : now_ms) % 10000;
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%04lld", last);
-  return "CERT-SLV-" + upper + "-" + digits;
+  return upper;
+}
+
+std::string last_four_digits(long long now_ms) {
+  const std::string digits = std::to_string((now_ms < 0 ? -(now_ms % 10000) : now_ms % 10000));
+  return std::string(4 - digits.size(), '0') + digits;
+}
+
+std::string certificate_reference(std::string_view module_id, long long now_ms) {
+  return "CERT-SLV-" + module_code(module_id) + "-" + last_four_digits(now_ms);
 }
 
 Evaluation grade_evaluation(const modules::ModuleDef& module,

@@ -1,27 +1,11 @@
 #include "solvane/learning/training_documents.hpp"
 
-#include <cstdio>
-
 namespace solvane::learning {
 namespace {
 
 using documents::A4Document;
 using documents::Frame;
 using documents::Section;
-
-std::string upper_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string last_four_digits(long long now_ms) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%04lld", (now_ms < 0 ? -now_ms : now_ms) % 10000);
-  return digits;
-}
 
 std::string question_title(std::size_t i, const QuizQuestion& q) {
   return "Question " + std::to_string(i + 1) + "/5 — " + q.question;
@@ -35,7 +19,7 @@ A4Document quiz_paper(const modules::ModuleDef& module, std::string_view learner
                       const documents::Structure& structure, std::string_view today,
                       documents::Orientation orientation, bool answer_key,
                       std::optional<int> stored_mark, std::string_view app_name) {
-  const std::string module_upper = upper_ascii(module.id);
+  const std::string module_upper = module_code(module.id);
   const std::string subject = module.nom + " (" + module.objet_central + ").";
   A4Document doc;
   doc.titre =
@@ -94,7 +78,7 @@ CertificateTexts certificate_texts(const modules::ModuleDef& module, std::string
   CertificateTexts t;
   t.titre = "CERTIFICAT OFFICIEL DE RÉUSSITE DE MODULE";
   t.reference = stored && !stored->reference.empty() ? stored->reference
-                                                     : "CERT-SLV-" + upper_ascii(module.id);
+                                                     : "CERT-SLV-" + module_code(module.id);
   t.apprenant = who;
   t.date_reussite = stored && stored->date_reussite ? *stored->date_reussite : std::string(today);
   t.date_delivrance =

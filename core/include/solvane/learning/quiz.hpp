@@ -51,6 +51,10 @@ struct TrainingResult {
 };
 
 std::string training_result_id(std::string_view learner, std::string_view module_id);
+// "MODULE1": the module id in capitals, as references write it.
+std::string module_code(std::string_view module_id);
+// The last four digits of `now_ms`, zero-padded: what tells two references apart.
+std::string last_four_digits(long long now_ms);
 // "CERT-SLV-MODULE1-0421": the last four digits of `now_ms`.
 std::string certificate_reference(std::string_view module_id, long long now_ms);
 
