@@ -36,6 +36,8 @@ export interface FrameProps {
   onToggleSidebar(): void;
   onTheme(): void;
   onLock(): void;
+  /** Above the header: a collaborator's connection band. */
+  banner?: ComponentChildren;
   onStay(): void;
   onLeave(): void;
 }
@@ -83,6 +85,7 @@ export function MainFrame(p: FrameProps) {
     !viewport.keyboardOpen;
   return (
     <div class={`app-frame layout-${viewport.layout}${showBottomBar ? ' has-bottom-bar' : ''}`}>
+      {p.banner}
       {shell.training && (
         <div class="banner banner--training" role="status">
           <span>{TRAINING_BANNER}</span>
@@ -95,6 +98,7 @@ export function MainFrame(p: FrameProps) {
         onDashboard={nav.screen === 'accueil'}
         theme={p.theme}
         identifiant={shell.account.identifiant}
+        secondary={shell.secondary}
         canOpenSettings={shell.perms.peutGererParametres && !shell.secondary}
         sidebarHidden={p.sidebarHidden}
         modulesDrawerOpen={nav.modulesDrawer}

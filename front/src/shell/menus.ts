@@ -15,6 +15,7 @@ import {
   ENTRY_DASHBOARD,
   ENTRY_JOURNAL,
   ENTRY_LIGHT,
+  ENTRY_DISCONNECT,
   ENTRY_LOCK,
   ENTRY_LOCK_SHORT,
   ENTRY_SETTINGS,
@@ -133,7 +134,7 @@ export function modules_drawer_sections(ctx: MenuContext): MenuSection[] {
         ...learningEntries(ctx, ENTRY_HELP),
       ],
     },
-    { title: SECTION_SESSION, entries: [themeEntry(ctx), lockEntry(ENTRY_LOCK)] },
+    { title: SECTION_SESSION, entries: [themeEntry(ctx), lockEntry(ctx.access.secondary ? ENTRY_DISCONNECT : ENTRY_LOCK)] },
   ].filter((s) => s.entries.length > 0);
 }
 
@@ -152,6 +153,6 @@ export function plus_drawer_sections(ctx: MenuContext): MenuSection[] {
         ...learningEntries(ctx, HELP),
       ],
     },
-    { title: SECTION_DISPLAY_SESSION, entries: [themeEntry(ctx), lockEntry(ENTRY_LOCK_SHORT)] },
+    { title: SECTION_DISPLAY_SESSION, entries: [themeEntry(ctx), lockEntry(ctx.access.secondary ? ENTRY_DISCONNECT : ENTRY_LOCK_SHORT)] },
   ].filter((s) => s.entries.length > 0);
 }

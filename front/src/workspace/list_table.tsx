@@ -13,6 +13,8 @@ import {
 
 export interface TableProps {
   view: ListView;
+  /** Every record's rows, listed or not: the columns are sized on them, so a search does not move them. */
+  allRows?: ListView;
   query: ListQuery;
   selection: ReadonlySet<string>;
   canWrite: boolean;
@@ -108,9 +110,10 @@ function useWidth(): [MutableRef<HTMLDivElement | null>, number, Measure | undef
 export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
   const columns = p.view.colonnes.slice(0, 6);
   const [wrap, width, measure] = useWidth();
+  const sized = p.allRows ?? p.view;
   const needs = useMemo(
-    () => (measure === undefined ? [] : columns.map((c, i) => column_needs({ header: c.entete, cells: column_cells(p.view, i), unbreakable: c.montant }, measure))),
-    [p.view, columns.length, measure],
+    () => (measure === undefined ? [] : columns.map((c, i) => column_needs({ header: c.entete, cells: column_cells(sized, i), unbreakable: c.montant }, measure))),
+    [sized, columns.length, measure],
   );
   const actionsPx = p.canWrite ? ACTIONS_PX.write : ACTIONS_PX.read;
   const widths = width > 0 && needs.length > 0 ? fit_widths(needs, width - CHECK_COLUMN_PX - actionsPx) : null;

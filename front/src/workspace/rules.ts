@@ -1,6 +1,6 @@
 // Typed facade over the rules core for the records workspace: list texts,
 // CSV files and the adaptive form layout. Each call answers for a whole list.
-import { callCore, type FieldDef, type FieldValue, type Json, type RecordValues } from '../core';
+import { callCore, type FieldDef, type FieldValue, type Json, type ModuleDef, type RecordValues } from '../core';
 
 export type BadgeColourName = 'vert' | 'orange' | 'rouge' | 'gris' | 'bleu';
 export type Alignment = 'gauche' | 'centre' | 'droite';
@@ -154,6 +154,32 @@ export function list_view(
   { currency = 'FCFA', canWrite = true, phone = false }: ListViewOptions = {},
 ): ListView {
   return typed('list_view', [moduleId, [...listed], currency, canWrite, phone]);
+}
+
+/** The parts of the list view that follow which records are listed. */
+export type ListSummary = Pick<ListView, 'compte' | 'indicateurs' | 'totaux'>;
+
+/** The only fields the count line, the key figures and the phone totals read. */
+function summary_keys(module: ModuleDef): string[] {
+  const keys = new Set<string>(['est_exemple', ...module.colonnes]);
+  for (const f of module.champs) if (f.type === 'statut') keys.add(f.cle);
+  for (const k of module.indicateurs) if (k.formule.regle === 'somme') keys.add(k.formule.champ);
+  return [...keys];
+}
+
+/** Count line, key figures and phone totals of the listed records; only the fields they need cross to the core. */
+export function list_summary(
+  module: ModuleDef,
+  listed: readonly RecordValues[],
+  { currency = 'FCFA', canWrite = true, phone = false }: ListViewOptions = {},
+): ListSummary {
+  const keys = summary_keys(module);
+  const slim = listed.map((r) => {
+    const out: RecordValues = {};
+    for (const k of keys) if (r[k] !== undefined) out[k] = r[k]!;
+    return out;
+  });
+  return typed('list_summary', [module.id, slim, currency, canWrite, phone]);
 }
 
 // --- CSV

@@ -87,6 +87,16 @@ struct ListView {
 ListView list_view(const modules::ModuleDef& module, const std::vector<Record>& listed,
                    std::string_view currency, bool can_write, ListLayout layout);
 
+// The parts of the list view that follow which records are listed (the row
+// texts do not): the screen recomputes only these on each search keystroke.
+struct ListSummary {
+  std::string count_line;
+  std::vector<KpiCard> kpis;
+  std::optional<std::vector<std::string>> totals;
+};
+ListSummary list_summary(const modules::ModuleDef& module, const std::vector<Record>& listed,
+                         std::string_view currency, bool can_write, ListLayout layout);
+
 // "3 éléments", with " (exemples)" and " · Lecture seule" when they apply.
 std::string count_line(const std::vector<Record>& listed, bool can_write);
 
