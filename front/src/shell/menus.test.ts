@@ -44,10 +44,13 @@ describe('menus', () => {
 
   it("offers a collaborator's device neither the team, journal, settings nor updates, and a Wi-Fi sign-out", () => {
     const phone = ctx('gestionnaire', { access: { secondary: true, perms: permissions_for_role('gestionnaire') } });
-    // A section left empty is not shown.
-    expect(labels(modules_drawer_sections(phone)).slice(2)).toEqual([['Session & Affichage', ['Mode sombre', 'Déconnexion Wi-Fi']]]);
+    // Training, help and about are everyone's; the other tools are the principal's.
+    expect(labels(modules_drawer_sections(phone)).slice(2)).toEqual([
+      ['Compte, Outils & Administration', ['Formation', 'Aide interactive', 'À propos']],
+      ['Session & Affichage', ['Mode sombre', 'Déconnexion Wi-Fi']],
+    ]);
     expect(plus_drawer_sections(phone).at(-1)?.entries.map((e) => e.label)).toEqual(['Mode sombre', 'Déconnexion Wi-Fi']);
-    expect(sidebar_entries(phone, false).map((e) => e.label)).toEqual(['Accueil', ...modules.map((m) => m.nom)]);
+    expect(sidebar_entries(phone, false).map((e) => e.label)).toEqual(['Accueil', ...modules.map((m) => m.nom), 'Formation', 'Aide', 'À propos']);
   });
 
   it('puts modules 4 and 5 and the tools in the "Plus" drawer', () => {
