@@ -48,6 +48,10 @@ export const ENTRY_DARK = 'Mode sombre';
 export const ENTRY_LIGHT = 'Mode clair';
 export const ENTRY_LOCK = 'Verrouiller la session';
 export const ENTRY_LOCK_SHORT = 'Verrouiller';
+export const TRAINING = 'Formation';
+export const HELP = 'Aide';
+export const ENTRY_HELP = 'Aide interactive';
+export const ABOUT = 'À propos';
 export const PLUS = 'Plus';
 
 // Unsaved-changes guard
