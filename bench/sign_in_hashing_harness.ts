@@ -1,7 +1,8 @@
 // In-page side of the sign-in hashing benchmark: the real sign-in of a
 // collaborator's device against a desktop that answers at once, so what is
 // timed is the credential hashing the page does before it can ask.
-import { hash_credential, random_hex } from '../front/src/accounts/credentials';
+import { hash_credential, install_fast_hasher, random_hex } from '../front/src/accounts/credentials';
+import { wasm_hasher } from '../front/src/accounts/wasm_hashing';
 import { hash_in_worker } from '../front/src/accounts/hash_workers';
 import { loadCore } from '../front/src/core';
 import { NO_FACTS, sign_in } from '../front/src/team/secondary/join_rules';
@@ -19,6 +20,7 @@ export function webcrypto(): boolean {
 
 export async function ready(): Promise<void> {
   await loadCore();
+  install_fast_hasher(wasm_hasher);
 }
 
 /** A known account signing in with its PIN and password: two hashes. */

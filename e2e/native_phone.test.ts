@@ -182,7 +182,7 @@ describe.sequential("a collaborator's phone joined to the desktop", () => {
         }, { timeout: 10_000 })
         .toBe(true);
 
-      await phone.page.locator('.ws-form button[type="submit"]').click();
+      await phone.submit().click();
       const window = phone.page.getByRole('dialog', { name: 'Résolution de conflit de synchronisation' });
       await window.waitFor({ timeout: 10_000 });
       await shots('conflit');

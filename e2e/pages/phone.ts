@@ -38,7 +38,7 @@ export class PhonePage {
   }
 
   async openModule(shortName: string): Promise<void> {
-    await this.page.locator('.quick-module', { hasText: shortName }).click();
+    await this.page.getByRole('region', { name: 'Accès rapide aux cinq modules' }).getByRole('button', { name: new RegExp(`^${shortName}`) }).click();
     await this.page.locator('.module-page').waitFor();
   }
 
@@ -55,13 +55,17 @@ export class PhonePage {
     await this.formField('Mode').selectOption('Espèces carnet trésorier');
     await this.formField('appelé').fill('5000');
     await this.formField('encaiss').fill(paid);
-    await this.page.locator('.ws-form button[type="submit"]').click();
+    await this.submit().click();
   }
 
   /** Opens the edit form of the row showing `text`, from its actions sheet. */
   async editRow(text: string): Promise<void> {
-    await this.row(text).locator('.ws-more button').click();
+    await this.row(text).getByRole('button', { name: /^Actions pour / }).click();
     await this.button("Modifier l'enregistrement").click();
+  }
+
+  submit(): Locator {
+    return this.page.getByRole('form').getByRole('button', { name: /^(Enregistrer|Mettre à jour)$/ });
   }
 
   row(text: string): Locator {

@@ -1,10 +1,12 @@
 /// <reference types="node" />
 import { pbkdf2Sync } from 'node:crypto';
-import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { loadCore } from '../core';
+import { wasm_hasher } from './wasm_hashing';
 import {
   hash_credential,
   installSubtleForTests,
+  install_fast_hasher,
   random_hex,
   sha256_hex,
   sha256_hex_sync,
@@ -91,8 +93,10 @@ describe.each(IMPLEMENTATIONS.slice(0, 2))('our own 600 000-iteration vector thr
 describe('hash_credential through the rules core', () => {
   beforeAll(async () => {
     await loadCore();
+    install_fast_hasher(wasm_hasher);
     installSubtleForTests(null);
   });
+  afterAll(() => install_fast_hasher(null));
 
   it.each(VECTORS)('%s / %s / %i', async (secret, salt, iterations, expected) => {
     installSubtleForTests(null);

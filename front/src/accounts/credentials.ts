@@ -4,20 +4,25 @@
 import { pbkdf2Async } from '@noble/hashes/pbkdf2.js';
 import { sha256 } from '@noble/hashes/sha2.js';
 import { bytesToHex, utf8ToBytes } from '@noble/hashes/utils.js';
-import { callCore, coreLoaded } from '../core';
-import { hash_in_worker } from './hash_workers';
 
 /** Iteration count of every stored credential; hashes must match across devices. */
 export const CREDENTIAL_ITERATIONS = 600_000;
 const DERIVED_BITS = 256;
 // How long the JavaScript fallback may hold the page before it yields.
 const FALLBACK_TICK_MS = 10;
-// The core counts in 32 bits.
-const MAX_CORE_ITERATIONS = 0xffff_ffff;
 
 const NO_RANDOM = "Le générateur aléatoire sécurisé de l'appareil est indisponible.";
 const BAD_SALT = 'Le sel du compte est illisible.';
 const BAD_ITERATIONS = "Le nombre d'itérations doit être un entier positif.";
+
+/** Hashes without WebCrypto, faster than the JavaScript below; null when it cannot. */
+export type FastHasher = (secret: string, selHex: string, iterations: number) => Promise<string | null>;
+let fastHasher: FastHasher | null = null;
+
+/** Installed at start-up (WebAssembly); without it the JavaScript fallback does the work. */
+export function install_fast_hasher(hasher: FastHasher | null): void {
+  fastHasher = hasher;
+}
 
 // Test seam: when set (even to null), it replaces crypto.subtle.
 let installedSubtle: SubtleCrypto | null | undefined;
@@ -77,21 +82,11 @@ export async function hash_credential(
       // A web view that lacks PBKDF2 in WebCrypto still gets the same answer below.
     }
   }
-  // WebAssembly does the same work about twice as fast as JavaScript: in a
-  // worker when the page can start one (hashes started together then run on
-  // several cores), else in the rules core, after one frame so the page's
-  // busy text shows.
-  if (iterations <= MAX_CORE_ITERATIONS) {
-    const hex = await hash_in_worker(secret, sel_hex, iterations);
+  // WebAssembly does the same work about twice as fast as JavaScript, once
+  // the application has installed it.
+  if (fastHasher !== null) {
+    const hex = await fastHasher(secret, sel_hex, iterations);
     if (hex !== null) return hex;
-  }
-  if (coreLoaded() && iterations <= MAX_CORE_ITERATIONS) {
-    await new Promise((resolve) => setTimeout(resolve, 0));
-    try {
-      return String(callCore('pbkdf2_sha256', [secret, sel_hex, iterations]));
-    } catch {
-      // A secret the core cannot take as text gets the same answer below.
-    }
   }
   const derived = await pbkdf2Async(sha256, password, salt, {
     c: iterations,
