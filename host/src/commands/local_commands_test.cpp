@@ -69,6 +69,7 @@ TEST_F(SaveFile, FolderChainFollowsTheEnvironment) {
 }
 
 TEST_F(SaveFile, WithoutWindowsVariablesUsesTheXdgPlaces) {
+  if (!solvane::test_support::posix_system()) GTEST_SKIP() << "XDG folders exist on Linux only";
   ScopedEnv profile("USERPROFILE", std::nullopt);
   ScopedEnv app_data("LOCALAPPDATA", std::nullopt);
   {
@@ -151,6 +152,9 @@ TEST(ExternalUrl, OnlyWhatsAppConversationsLeave) {
 }
 
 TEST(ExternalUrl, AcceptedAddressGoesToTheSystemOpener) {
+  if (!solvane::test_support::posix_system()) {
+    GTEST_SKIP() << "the stand-in opener is a shell script named xdg-open, Linux only";
+  }
   // A stand-in xdg-open on PATH records what it was asked to open.
   const fs::path bin = fs::path(testing::TempDir()) / "solvane-fake-opener";
   fs::create_directories(bin);
