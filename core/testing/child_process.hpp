@@ -14,7 +14,8 @@ namespace solvane::test_support {
 
 class ChildProcess {
  public:
-  ChildProcess(const std::filesystem::path& program, const std::vector<std::filesystem::path>& args);
+  ChildProcess(const std::filesystem::path& program,
+               const std::vector<std::filesystem::path>& args);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   // Closes its input and waits for its end, unless it was killed.

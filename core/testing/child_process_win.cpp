@@ -129,8 +129,16 @@ std::optional<unsigned> unix_mode(const std::filesystem::path&) { return std::nu
 bool posix_system() { return false; }
 
 void set_environment_variable(const char* name, const std::optional<std::string>& value) {
-  // The C runtime keeps its wide copy of the environment in step; "" removes the variable.
-  ::_putenv_s(name, value ? value->c_str() : "");
+  // Values are UTF-8, as everywhere else; the C runtime keeps its narrow copy
+  // of the environment in step. "" removes the variable.
+  const auto wide = [](std::string_view text) {
+    std::wstring out(text.size(), L'\0');
+    out.resize(static_cast<std::size_t>(::MultiByteToWideChar(
+        CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
+        static_cast<int>(out.size()))));
+    return out;
+  };
+  ::_wputenv_s(wide(name).c_str(), value ? wide(*value).c_str() : L"");
 }
 
 }  // namespace solvane::test_support

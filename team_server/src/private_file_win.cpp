@@ -41,14 +41,14 @@ class OwnerOnly {
     PSID sid = reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid;
     acl_.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + ::GetLengthSid(sid));
     auto* acl = reinterpret_cast<ACL*>(acl_.data());
-    ready_ = ::InitializeAcl(acl, static_cast<DWORD>(acl_.size()), ACL_REVISION) != 0 &&
-             ::AddAccessAllowedAce(acl, ACL_REVISION, GENERIC_ALL, sid) != 0 &&
-             ::InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) != 0 &&
-             ::SetSecurityDescriptorOwner(&descriptor_, sid, FALSE) != 0 &&
-             ::SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE) != 0 &&
-             // No entry inherited from the folder may widen the list.
-             ::SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED,
-                                            SE_DACL_PROTECTED) != 0;
+    ready_ =
+        ::InitializeAcl(acl, static_cast<DWORD>(acl_.size()), ACL_REVISION) != 0 &&
+        ::AddAccessAllowedAce(acl, ACL_REVISION, GENERIC_ALL, sid) != 0 &&
+        ::InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) != 0 &&
+        ::SetSecurityDescriptorOwner(&descriptor_, sid, FALSE) != 0 &&
+        ::SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE) != 0 &&
+        // No entry inherited from the folder may widen the list.
+        ::SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED, SE_DACL_PROTECTED) != 0;
     attributes_.nLength = sizeof attributes_;
     attributes_.lpSecurityDescriptor = &descriptor_;
     attributes_.bInheritHandle = FALSE;
@@ -136,9 +136,9 @@ bool append_private_file_durably(const std::filesystem::path& path, std::string_
   OwnerOnly security;
   if (!security.ready()) return false;
   // Readers may look while it grows; nobody else writes to it.
-  Handle file = owned(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                    security.attributes(), OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
+  Handle file =
+      owned(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, security.attributes(),
+                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   LARGE_INTEGER before{};
   if (::SetFilePointerEx(file.get(), LARGE_INTEGER{}, &before, FILE_END) == 0) return false;

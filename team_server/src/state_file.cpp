@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "mutations.hpp"
-#include "solvane/team_server/utf8_path.hpp"
 #include "private_file.hpp"
 #include "snapshot.hpp"
+#include "solvane/team_server/utf8_path.hpp"
 #include "timestamps.hpp"
 
 namespace solvane::team_server {

@@ -31,8 +31,8 @@ void os_random_bytes(std::span<std::uint8_t> out) {
   constexpr std::size_t kSlice = 1U << 30;
   for (std::size_t done = 0; done < out.size(); done += kSlice) {
     const ULONG size = static_cast<ULONG>(std::min(kSlice, out.size() - done));
-    const NTSTATUS status = ::BCryptGenRandom(nullptr, out.data() + done, size,
-                                              BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+    const NTSTATUS status =
+        ::BCryptGenRandom(nullptr, out.data() + done, size, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
     if (!BCRYPT_SUCCESS(status)) {
       throw std::system_error(static_cast<int>(status), std::system_category(),
                               "source aléatoire indisponible");

@@ -11,8 +11,8 @@
 #include <array>
 #include <mutex>
 
-#include "transport.hpp"
 #include "solvane/team_server/windows_text.hpp"
+#include "transport.hpp"
 
 namespace solvane::team_server {
 namespace {
@@ -201,8 +201,7 @@ AcceptStatus accept_connection(const Socket& listener, Socket& connection, std::
     peer = named ? text.data() : "?";
     return AcceptStatus::kAccepted;
   }
-  return ::WSAGetLastError() == WSAEWOULDBLOCK ? AcceptStatus::kNoneWaiting
-                                               : AcceptStatus::kFailed;
+  return ::WSAGetLastError() == WSAEWOULDBLOCK ? AcceptStatus::kNoneWaiting : AcceptStatus::kFailed;
 }
 
 void wait_for_connection(const Socket& listener, std::chrono::milliseconds timeout) {
@@ -257,7 +256,8 @@ std::ptrdiff_t SocketSource::read(char* into, std::size_t size) {
     if (wait <= 0) return -1;
     const int ready = wait_for(native(socket_), POLLRDNORM, wait);
     if (ready <= 0) return -1;
-    const int n = ::recv(native(socket_), into, static_cast<int>(std::min<std::size_t>(size, INT_MAX)), 0);
+    const int n =
+        ::recv(native(socket_), into, static_cast<int>(std::min<std::size_t>(size, INT_MAX)), 0);
     if (n == SOCKET_ERROR && ::WSAGetLastError() == WSAEWOULDBLOCK) continue;
     return n;
   }

@@ -97,7 +97,8 @@ CommandResult save_local_file(const Json& args) {
     }
   }
   // Opening is a courtesy; a failure to start the viewer never undoes the save.
-  if (flag_arg(args, "ouvrirApres")) static_cast<void>(platform::open_detached(utf8_from_path(target)));
+  if (flag_arg(args, "ouvrirApres"))
+    static_cast<void>(platform::open_detached(utf8_from_path(target)));
   return CommandResult::text(display_path(target));
 }
 

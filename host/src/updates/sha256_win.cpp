@@ -11,8 +11,8 @@ namespace solvane::host::updates {
 std::optional<std::string> sha256_hex(std::string_view bytes) {
   std::array<unsigned char, 32> digest{};
   BCRYPT_ALG_HANDLE algorithm = nullptr;
-  if (bytes.size() > 0xFFFFFFFFU ||
-      !BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) {
+  if (bytes.size() > 0xFFFFFFFFU || !BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(
+                                        &algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) {
     return std::nullopt;
   }
   // One call over the whole input, whose size a ULONG bounds.
