@@ -3,9 +3,11 @@
 #include <iostream>
 #include <string>
 
+#include "binary_stdio.hpp"
 #include "solvane/api.hpp"
 
 int main() try {
+  solvane::use_binary_standard_streams();
   std::ios::sync_with_stdio(false);
   std::string line;
   while (std::getline(std::cin, line)) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "child_process.hpp"
+
 namespace solvane {
 namespace {
 
@@ -87,15 +89,11 @@ TEST(Api, CommandLineAnswersOneLinePerRequest) {
       "\n"
       "{\"op\":\"nope\",\"args\":[]}\n"
       "{\"args\":[]}\n";
-  const std::string path = testing::TempDir() + "cli_input.txt";
-  std::ofstream(path) << input;
-  FILE* pipe = popen(  // NOLINT(cert-env33-c): runs our own CLI
-      (std::string(SOLVANE_CORE_CLI) + " < " + path).c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, pipe)) output += buf;
-  ASSERT_EQ(pclose(pipe), 0);
+  solvane::test_support::ChildProcess cli(SOLVANE_CORE_CLI, {});
+  cli.write(input);
+  cli.close_input();
+  const std::string output = cli.read_all();
+  EXPECT_EQ(cli.wait_for_exit(), 0);
   EXPECT_EQ(output,
             "{\"ok\":true,\"resultat\":\"20/11/2026\"}\n"
             "{\"ok\":false,\"erreur\":\"Requête illisible : JSON invalide.\"}\n"

@@ -5,10 +5,12 @@
 #include <iostream>
 #include <string>
 
+#include "binary_stdio.hpp"
 #include "host_context.hpp"
 
 int main() try {
   using solvane::host::Json;
+  solvane::use_binary_standard_streams();
   std::ios::sync_with_stdio(false);
   solvane::host::HostContext host;
   std::string line;

@@ -1,9 +1,6 @@
 // The real server process killed outright in the middle of a burst of
 // changes: every change it answered 200 is in the next pull, once.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -12,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "child_process.hpp"
 #include "team_fixture.hpp"
 
 namespace solvane::team_server {
@@ -20,67 +18,26 @@ namespace {
 // One run of the server process, its stdin and stdout as pipes.
 class ServerProcess {
  public:
-  ServerProcess(const std::filesystem::path& data_dir, const std::filesystem::path& snapshot) {
-    int to_child[2];
-    int from_child[2];
-    if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) throw std::runtime_error("pipe");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(to_child[0], STDIN_FILENO);
-      ::dup2(from_child[1], STDOUT_FILENO);
-      ::close(to_child[1]);
-      ::close(from_child[0]);
-      ::execl(SOLVANE_TEAM_SERVER_PROCESS, SOLVANE_TEAM_SERVER_PROCESS, data_dir.c_str(),
-              snapshot.c_str(), nullptr);
-      ::_exit(127);
-    }
-    ::close(to_child[0]);
-    ::close(from_child[1]);
-    input_ = ::fdopen(to_child[1], "w");
-    output_ = ::fdopen(from_child[0], "r");
-    port_ = static_cast<std::uint16_t>(std::stoi(line()));
-  }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
-  ~ServerProcess() {
-    if (pid_ > 0) {
-      std::fclose(input_);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    std::fclose(output_);
+  ServerProcess(const std::filesystem::path& data_dir, const std::filesystem::path& snapshot)
+      : child_(SOLVANE_TEAM_SERVER_PROCESS, {data_dir, snapshot}) {
+    port_ = static_cast<std::uint16_t>(std::stoi(child_.read_line()));
   }
 
   [[nodiscard]] std::uint16_t port() const { return port_; }
-  void kill_now() {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    std::fclose(input_);
-    pid_ = -1;
-  }
+  void kill_now() { child_.kill_now(); }
   Json pull() {
-    std::fputs("pull\n", input_);
-    std::fflush(input_);
-    return parse_or_discarded(line());
+    child_.write("pull\n");
+    return parse_or_discarded(child_.read_line());
   }
 
  private:
-  std::string line() {
-    std::string text;
-    for (int c = std::fgetc(output_); c != EOF && c != '\n'; c = std::fgetc(output_)) {
-      text += static_cast<char>(c);
-    }
-    return text;
-  }
-
-  pid_t pid_ = -1;
-  std::FILE* input_ = nullptr;
-  std::FILE* output_ = nullptr;
+  solvane::test_support::ChildProcess child_;
   std::uint16_t port_ = 0;
 };
 
 TEST(KilledServer, EveryAnsweredChangeIsInTheNextPullOnce) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("solvane-team-kill-" + std::to_string(::getpid()));
+                                    solvane::test_support::unique_name("solvane-team-kill-");
   for (int round = 0; round < 3; ++round) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -166,9 +166,12 @@ TEST_F(Resilience, AChangeThatCannotBeWrittenIsRefusedUndoneAndReported) {
 TEST_F(Resilience, AnUnreadableStateFileIsKeptAsideAndReported) {
   const std::string token = sign_in("gest", "pin-gest");
   ASSERT_EQ(mutate(upsert("op-1", "r-1"), token).status, 200);
-  std::ifstream in(state_file());
   std::stringstream whole;
-  whole << in.rdbuf();
+  {
+    // Closed before the folder is removed: Windows keeps an open file from deletion.
+    std::ifstream in(state_file());
+    whole << in.rdbuf();
+  }
   const std::string good = whole.str();
 
   const std::string damaged[] = {good.substr(0, good.size() / 2), "{pas du json", "[]", ""};
@@ -400,22 +403,28 @@ TEST_F(Caps, BufferedRequestBytesAreCapped) {
   const std::string body = R"({"identifiant":"gest","pin_hash_hex":"faux"})";
   // 60 000 bytes fit the 64 KiB budget, but not with another 12 000 beside them.
   const std::string padding(60'000 - body.size(), ' ');
-  Connection first(port_, "127.0.0.2");
-  ASSERT_TRUE(first.send("POST /api/wifi/login HTTP/1.1\r\nContent-Length: 60000\r\n\r\n" +
-                         body + padding.substr(0, 56'000)));
-  // Once the first one's bytes are held, a second large request passes the
-  // budget and is dropped without an answer.
-  bool dropped = false;
-  for (int tries = 0; tries < 200 && !dropped; ++tries) {
-    Connection probe(port_, "127.0.0.3");
-    probe.send("POST /api/wifi/info HTTP/1.1\r\nContent-Length: 12000\r\n\r\n" +
-               std::string(12'000, ' '));
-    dropped = probe.closed_without_answer();
+  // Until the server has read the first request's bytes, the crossing read may
+  // be the first one's rather than a probe's (seen under wine, whose loopback
+  // is slower): the scenario is then played again with a new first request.
+  bool kept_first_dropped_probe = false;
+  for (int attempt = 0; attempt < 10 && !kept_first_dropped_probe; ++attempt) {
+    Connection first(port_, "127.0.0.2");
+    ASSERT_TRUE(first.send("POST /api/wifi/login HTTP/1.1\r\nContent-Length: 60000\r\n\r\n" +
+                           body + padding.substr(0, 56'000)));
+    // Once the first one's bytes are held, a second large request passes the
+    // budget and is dropped without an answer.
+    bool dropped = false;
+    for (int tries = 0; tries < 200 && !dropped; ++tries) {
+      Connection probe(port_, "127.0.0.3");
+      probe.send("POST /api/wifi/info HTTP/1.1\r\nContent-Length: 12000\r\n\r\n" +
+                 std::string(12'000, ' '));
+      dropped = probe.closed_without_answer();
+    }
+    // The first one was kept and is answered once complete.
+    kept_first_dropped_probe = dropped && first.send(padding.substr(56'000)) &&
+                               first.receive_all().starts_with("HTTP/1.1 401 Unauthorized\r\n");
   }
-  EXPECT_TRUE(dropped);
-  // The first one was kept and is answered once complete.
-  ASSERT_TRUE(first.send(padding.substr(56'000)));
-  EXPECT_TRUE(first.receive_all().starts_with("HTTP/1.1 401 Unauthorized\r\n"));
+  EXPECT_TRUE(kept_first_dropped_probe);
   EXPECT_EQ(info_from("127.0.0.4"), 200);
 }
 

@@ -7,6 +7,7 @@
 #include "mutations.hpp"
 #include "private_file.hpp"
 #include "snapshot.hpp"
+#include "solvane/team_server/utf8_path.hpp"
 #include "timestamps.hpp"
 
 namespace solvane::team_server {
@@ -132,7 +133,9 @@ std::filesystem::path set_aside_path(const std::filesystem::path& path, std::int
   for (char& c : instant) {
     if (c == ':') c = '-';
   }
-  return path.string() + ".illisible-" + instant;
+  std::filesystem::path aside = path;
+  aside += ".illisible-" + instant;
+  return aside;
 }
 
 }  // namespace
@@ -156,7 +159,7 @@ void set_aside(TeamState& state, const std::filesystem::path& path, std::int64_t
   const std::filesystem::path aside = set_aside_path(path, now_ms);
   std::error_code ec;
   std::filesystem::rename(path, aside, ec);
-  const std::string kept = ec ? path.string() : aside.string();
+  const std::string kept = utf8_from_path(ec ? path : aside);
   state.set_aside_file = state.set_aside_file.empty() ? kept : state.set_aside_file + " ; " + kept;
   if (ec) {
     // Left in place, it would be replaced by the next write.
@@ -236,7 +239,7 @@ namespace {
 // aside: it is never written over.
 bool may_write(TeamState& state, const std::filesystem::path& path) {
   if (state.set_aside_file.empty() || state.merged_state_files.contains(path)) return true;
-  state.write_error = "Fichier d'état Wi-Fi illisible conservé tel quel : " + path.string();
+  state.write_error = "Fichier d'état Wi-Fi illisible conservé tel quel : " + utf8_from_path(path);
   return false;
 }
 
@@ -249,7 +252,7 @@ bool save_state(const Context& context) {
   if (!path) return true;
   if (!may_write(state, *path)) return false;
   if (!write_private_file_atomically(*path, dump_compact(state_file_content(state)))) {
-    state.write_error = "Écriture impossible du fichier d'état Wi-Fi : " + path->string();
+    state.write_error = "Écriture impossible du fichier d'état Wi-Fi : " + utf8_from_path(*path);
     return false;
   }
   // The file now holds every change: the journal's lines are below its
@@ -281,7 +284,7 @@ bool save_change(const Context& context) {
   if (!append_private_file_durably(journal_path(*path), dump_compact(line) + "\n", cut_back)) {
     state.journal_clean = cut_back;
     state.write_error = "Écriture impossible du journal d'état Wi-Fi : " +
-                        journal_path(*path).string();
+                        utf8_from_path(journal_path(*path));
     return false;
   }
   ++state.journal_lines;

@@ -1,10 +1,10 @@
 #include "state_file.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 
+#include "child_process.hpp"
 #include "team_fixture.hpp"
 
 namespace solvane::team_server {
@@ -54,15 +54,21 @@ class StateFile : public testing::TeamServerTest {
   }
 };
 
-TEST_F(StateFile, WrittenOwnerOnlyWithSessionsIdentifiersRevisionAndQueue) {
+TEST_F(StateFile, FileAndJournalAreReadableByTheirOwnerOnly) {
   const std::string token = sign_in("gest", "pin-gest");
   ASSERT_EQ(mutate(token, "op-1", "r-1").status, 200);
   // A change is one line appended to the journal beside the file.
   for (const auto& path : {state_file(), journal_path(state_file())}) {
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
-    EXPECT_EQ(info.st_mode & 0777, 0600) << path;
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    const std::optional<unsigned> mode = solvane::test_support::unix_mode(path);
+    if (!mode) GTEST_SKIP() << "Unix modes only: Windows access lists need a real Windows machine";
+    EXPECT_EQ(*mode, 0600U) << path;
   }
+}
+
+TEST_F(StateFile, WrittenWithSessionsIdentifiersRevisionAndQueue) {
+  const std::string token = sign_in("gest", "pin-gest");
+  ASSERT_EQ(mutate(token, "op-1", "r-1").status, 200);
   EXPECT_EQ(read_json(state_file())["sessions"][0]["token"], token);
   TeamState loaded;
   loaded.identifiant_paquet = "com.veldor.solvane";

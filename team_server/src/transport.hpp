@@ -13,22 +13,27 @@
 
 namespace solvane::team_server {
 
+// The system's handle of a socket: a file descriptor on POSIX systems, a
+// SOCKET on Windows, whose invalid value is also all bits set.
+using NativeSocket = std::intptr_t;
+inline constexpr NativeSocket kNoSocket = -1;
+
 class Socket {
  public:
   Socket() = default;
-  explicit Socket(int fd) : fd_(fd) {}
-  Socket(Socket&& other) noexcept : fd_(other.release()) {}
+  explicit Socket(NativeSocket handle) : handle_(handle) {}
+  Socket(Socket&& other) noexcept : handle_(other.release()) {}
   Socket& operator=(Socket&& other) noexcept;
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
   ~Socket();
 
-  [[nodiscard]] int fd() const { return fd_; }
-  [[nodiscard]] bool valid() const { return fd_ >= 0; }
-  int release();
+  [[nodiscard]] NativeSocket handle() const { return handle_; }
+  [[nodiscard]] bool valid() const { return handle_ != kNoSocket; }
+  NativeSocket release();
 
  private:
-  int fd_ = -1;
+  NativeSocket handle_ = kNoSocket;
 };
 
 // The requested port (47820 for 0) and the following ones, ten at most and

@@ -16,9 +16,6 @@
 namespace solvane::team_server {
 namespace {
 
-constexpr std::uint16_t kDefaultPort = 47820;
-constexpr unsigned kPortsTried = 10;
-constexpr std::uint32_t kPortCeiling = 65535;
 constexpr int kConnectionTimeoutSeconds = 5;
 // After the answer, how long unread request bytes are drained so that closing
 // does not reset the connection before the peer has read the answer.
@@ -26,6 +23,8 @@ constexpr int kDrainTimeoutMs = 200;
 constexpr std::size_t kDrainLimit = 65536;
 
 std::string os_error(int error) { return std::strerror(error); }
+
+int fd_of(const Socket& socket) { return static_cast<int>(socket.handle()); }
 
 // How long one wait may last: the per-read or per-write time-out, cut short
 // by the request's overall deadline; 0 once that has passed.
@@ -51,13 +50,13 @@ Socket try_listen(std::uint16_t port, int& error) {
   }
   // A restart on the same port must not wait for the last run's closed connections.
   const int on = 1;
-  ::setsockopt(socket.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  ::setsockopt(fd_of(socket), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_ANY);
   address.sin_port = htons(port);
-  if (::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(socket.fd(), SOMAXCONN) != 0) {
+  if (::bind(fd_of(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd_of(socket), SOMAXCONN) != 0) {
     error = errno;
     return {};
   }
@@ -91,29 +90,20 @@ bool usable_address(const sockaddr_in& address) {
 
 Socket& Socket::operator=(Socket&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.release();
+    if (valid()) ::close(static_cast<int>(handle_));
+    handle_ = other.release();
   }
   return *this;
 }
 
 Socket::~Socket() {
-  if (fd_ >= 0) ::close(fd_);
+  if (valid()) ::close(static_cast<int>(handle_));
 }
 
-int Socket::release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-std::vector<std::uint16_t> candidate_ports(std::uint16_t requested) {
-  const std::uint32_t first = requested == 0 ? kDefaultPort : requested;
-  std::vector<std::uint16_t> ports;
-  for (std::uint32_t port = first; port < first + kPortsTried && port < kPortCeiling; ++port) {
-    ports.push_back(static_cast<std::uint16_t>(port));
-  }
-  return ports;
+NativeSocket Socket::release() {
+  const NativeSocket handle = handle_;
+  handle_ = kNoSocket;
+  return handle;
 }
 
 ListenOutcome open_listener(std::uint16_t requested) {
@@ -130,14 +120,14 @@ ListenOutcome open_listener(std::uint16_t requested) {
   }
   sockaddr_in bound{};
   socklen_t length = sizeof bound;
-  if (::getsockname(outcome.socket.fd(), reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+  if (::getsockname(fd_of(outcome.socket), reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
     outcome.error = "Adresse locale indisponible : " + os_error(errno);
     outcome.socket = Socket();
     return outcome;
   }
   outcome.port = ntohs(bound.sin_port);
-  const int flags = ::fcntl(outcome.socket.fd(), F_GETFL, 0);
-  if (flags < 0 || ::fcntl(outcome.socket.fd(), F_SETFL, flags | O_NONBLOCK) != 0) {
+  const int flags = ::fcntl(fd_of(outcome.socket), F_GETFL, 0);
+  if (flags < 0 || ::fcntl(fd_of(outcome.socket), F_SETFL, flags | O_NONBLOCK) != 0) {
     outcome.error = "Configuration socket impossible : " + os_error(errno);
     outcome.socket = Socket();
   }
@@ -152,14 +142,14 @@ std::string choose_local_address(const std::vector<std::string>& probes) {
     if (!socket.valid()) continue;
     sockaddr_in any{};
     any.sin_family = AF_INET;
-    if (::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) continue;
+    if (::bind(fd_of(socket), reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) continue;
     // A UDP connect sends nothing; it only picks the route and source address.
-    if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
+    if (::connect(fd_of(socket), reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
       continue;
     }
     sockaddr_in local{};
     socklen_t length = sizeof local;
-    if (::getsockname(socket.fd(), reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+    if (::getsockname(fd_of(socket), reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
         local.sin_family != AF_INET || !usable_address(local)) {
       continue;
     }
@@ -174,7 +164,7 @@ AcceptStatus accept_connection(const Socket& listener, Socket& connection, std::
   sockaddr_in address{};
   socklen_t length = sizeof address;
   const int fd =
-      ::accept4(listener.fd(), reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
+      ::accept4(fd_of(listener), reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
   if (fd >= 0) {
     connection = Socket(fd);
     std::array<char, INET_ADDRSTRLEN> text{};
@@ -188,27 +178,27 @@ AcceptStatus accept_connection(const Socket& listener, Socket& connection, std::
 }
 
 void wait_for_connection(const Socket& listener, std::chrono::milliseconds timeout) {
-  pollfd entry{listener.fd(), POLLIN, 0};
+  pollfd entry{fd_of(listener), POLLIN, 0};
   ::poll(&entry, 1, static_cast<int>(timeout.count()));
 }
 
 bool prepare_connection(const Socket& connection) {
-  const int flags = ::fcntl(connection.fd(), F_GETFL, 0);
-  if (flags < 0 || ::fcntl(connection.fd(), F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
-  return set_timeout(connection.fd(), SO_RCVTIMEO, kConnectionTimeoutSeconds) &&
-         set_timeout(connection.fd(), SO_SNDTIMEO, kConnectionTimeoutSeconds);
+  const int flags = ::fcntl(fd_of(connection), F_GETFL, 0);
+  if (flags < 0 || ::fcntl(fd_of(connection), F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+  return set_timeout(fd_of(connection), SO_RCVTIMEO, kConnectionTimeoutSeconds) &&
+         set_timeout(fd_of(connection), SO_SNDTIMEO, kConnectionTimeoutSeconds);
 }
 
 bool send_all(const Socket& connection, std::string_view bytes, Deadline deadline) {
   while (!bytes.empty()) {
     const int wait = wait_ms(deadline);
     if (wait <= 0) return false;
-    pollfd entry{connection.fd(), POLLOUT, 0};
+    pollfd entry{fd_of(connection), POLLOUT, 0};
     const int ready = ::poll(&entry, 1, wait);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return false;
     const ssize_t n =
-        ::send(connection.fd(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::send(fd_of(connection), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -217,7 +207,7 @@ bool send_all(const Socket& connection, std::string_view bytes, Deadline deadlin
 }
 
 void close_connection(Socket& connection) {
-  if (::shutdown(connection.fd(), SHUT_WR) == 0) {
+  if (::shutdown(fd_of(connection), SHUT_WR) == 0) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainTimeoutMs);
     std::array<char, 4096> sink{};
@@ -225,9 +215,9 @@ void close_connection(Socket& connection) {
     while (drained < kDrainLimit) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
-      pollfd entry{connection.fd(), POLLIN, 0};
+      pollfd entry{fd_of(connection), POLLIN, 0};
       if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
-      const ssize_t n = ::recv(connection.fd(), sink.data(), sink.size(), MSG_DONTWAIT);
+      const ssize_t n = ::recv(fd_of(connection), sink.data(), sink.size(), MSG_DONTWAIT);
       if (n <= 0) break;
       drained += static_cast<std::size_t>(n);
     }
@@ -239,11 +229,11 @@ std::ptrdiff_t SocketSource::read(char* into, std::size_t size) {
   while (true) {
     const int wait = wait_ms(deadline_);
     if (wait <= 0) return -1;
-    pollfd entry{socket_.fd(), POLLIN, 0};
+    pollfd entry{fd_of(socket_), POLLIN, 0};
     const int ready = ::poll(&entry, 1, wait);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return -1;
-    const ssize_t n = ::recv(socket_.fd(), into, size, MSG_DONTWAIT);
+    const ssize_t n = ::recv(fd_of(socket_), into, size, MSG_DONTWAIT);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     return n;
   }

@@ -1,28 +1,15 @@
 #include "http_client.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <stdexcept>
+
+#include "test_sockets.hpp"
 
 namespace solvane::team_server::testing {
 namespace {
 
 // A guard against a hung test, never reached when the server behaves.
 constexpr int kReceiveGuardSeconds = 20;
-
-sockaddr_in loopback(std::uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
 
 Reply parse(std::string raw) {
   Reply reply;
@@ -61,41 +48,33 @@ std::string request_text(std::string_view method, std::string_view target, std::
 
 Json Reply::json() const { return parse_or_discarded(body); }
 
-bool bind_source(int fd, const char* source) {
-  if (source == nullptr) return true;
-  sockaddr_in from{};
-  from.sin_family = AF_INET;
-  return ::inet_pton(AF_INET, source, &from.sin_addr) == 1 &&
-         ::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) == 0;
-}
-
 Reply send_raw(std::uint16_t port, std::string_view raw_request, const char* source) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("socket");
-  timeval guard{kReceiveGuardSeconds, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
-  if (!bind_source(fd, source)) throw std::runtime_error("bind source");
-  const sockaddr_in address = loopback(port);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    ::close(fd);
+  const sockets::Handle socket = sockets::open_tcp(kReceiveGuardSeconds);
+  if (socket == sockets::kNone) throw std::runtime_error("socket");
+  if (source != nullptr && !sockets::bind_to(socket, source, 0)) {
+    sockets::close(socket);
+    throw std::runtime_error("bind source");
+  }
+  if (!sockets::connect_loopback(socket, port)) {
+    sockets::close(socket);
     return {};
   }
   std::string_view rest = raw_request;
   while (!rest.empty()) {
-    const ssize_t n = ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
+    const std::ptrdiff_t n = sockets::send_some(socket, rest);
     if (n <= 0) break;  // the server may drop a request it refuses to read
     rest.remove_prefix(static_cast<std::size_t>(n));
   }
   // Like a client that has nothing more to say; the answer still comes back.
-  ::shutdown(fd, SHUT_WR);
+  sockets::shutdown_sending(socket);
   std::string raw;
   std::array<char, 8192> buffer{};
   while (true) {
-    const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+    const std::ptrdiff_t n = sockets::receive_some(socket, buffer.data(), buffer.size());
     if (n <= 0) break;
     raw.append(buffer.data(), static_cast<std::size_t>(n));
   }
-  ::close(fd);
+  sockets::close(socket);
   return parse(std::move(raw));
 }
 
@@ -109,25 +88,20 @@ Reply post(std::uint16_t port, std::string_view target, std::string_view body,
 }
 
 Connection::Connection(std::uint16_t port, const char* source, int receive_buffer) {
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd_ < 0) throw std::runtime_error("socket");
-  timeval guard{kReceiveGuardSeconds, 0};
-  ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
-  if (receive_buffer > 0) {
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+  socket_ = sockets::open_tcp(kReceiveGuardSeconds);
+  if (socket_ == sockets::kNone) throw std::runtime_error("socket");
+  if (receive_buffer > 0) sockets::set_receive_buffer(socket_, receive_buffer);
+  if (source != nullptr && !sockets::bind_to(socket_, source, 0)) {
+    throw std::runtime_error("bind source");
   }
-  if (!bind_source(fd_, source)) throw std::runtime_error("bind source");
-  const sockaddr_in address = loopback(port);
-  connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  connected_ = sockets::connect_loopback(socket_, port);
 }
 
-Connection::~Connection() {
-  if (fd_ >= 0) ::close(fd_);
-}
+Connection::~Connection() { sockets::close(socket_); }
 
 bool Connection::send(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    const std::ptrdiff_t n = sockets::send_some(socket_, bytes);
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -136,7 +110,7 @@ bool Connection::send(std::string_view bytes) {
 
 std::string Connection::receive(std::size_t size) {
   std::string out(size, '\0');
-  const ssize_t n = ::recv(fd_, out.data(), size, 0);
+  const std::ptrdiff_t n = sockets::receive_some(socket_, out.data(), size);
   out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   return out;
 }
@@ -145,7 +119,7 @@ std::string Connection::receive_all() {
   std::string raw;
   std::array<char, 65536> buffer{};
   while (true) {
-    const ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), 0);
+    const std::ptrdiff_t n = sockets::receive_some(socket_, buffer.data(), buffer.size());
     if (n <= 0) break;
     raw.append(buffer.data(), static_cast<std::size_t>(n));
   }
@@ -154,42 +128,34 @@ std::string Connection::receive_all() {
 
 bool Connection::closed_without_answer() {
   std::array<char, 1> byte{};
-  const ssize_t n = ::recv(fd_, byte.data(), byte.size(), 0);
+  const std::ptrdiff_t n = sockets::receive_some(socket_, byte.data(), byte.size());
   // A time-out (the guard) is not a close.
-  return n == 0 || (n < 0 && errno == ECONNRESET);
+  return n == 0 || (n < 0 && sockets::last_failure_was_reset());
 }
 
 std::uint16_t free_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_ANY);
-  socklen_t length = sizeof address;
-  if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    throw std::runtime_error("no free port");
-  }
-  ::close(fd);
-  return ntohs(address.sin_port);
+  const sockets::Handle socket = sockets::open_tcp(kReceiveGuardSeconds);
+  const std::uint16_t port = socket != sockets::kNone && sockets::bind_to(socket, nullptr, 0)
+                                 ? sockets::bound_port(socket)
+                                 : 0;
+  sockets::close(socket);
+  if (port == 0) throw std::runtime_error("no free port");
+  return port;
 }
 
 PortBlocker::PortBlocker(std::uint16_t port) {
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_ANY);
-  address.sin_port = htons(port);
-  if (fd_ >= 0 && (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-                   ::listen(fd_, 1) != 0)) {
-    ::close(fd_);
-    fd_ = -1;
+  socket_ = sockets::open_tcp(kReceiveGuardSeconds);
+  if (socket_ != sockets::kNone &&
+      (!sockets::bind_to(socket_, nullptr, port) || !sockets::listen_on(socket_))) {
+    sockets::close(socket_);
+    socket_ = sockets::kNone;
   }
 }
 
-PortBlocker::PortBlocker(PortBlocker&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-
-PortBlocker::~PortBlocker() {
-  if (fd_ >= 0) ::close(fd_);
+PortBlocker::PortBlocker(PortBlocker&& other) noexcept : socket_(other.socket_) {
+  other.socket_ = sockets::kNone;
 }
+
+PortBlocker::~PortBlocker() { sockets::close(socket_); }
 
 }  // namespace solvane::team_server::testing

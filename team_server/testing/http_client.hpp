@@ -48,7 +48,7 @@ class Connection {
   bool closed_without_answer();
 
  private:
-  int fd_ = -1;
+  std::intptr_t socket_ = -1;
   bool connected_ = false;
 };
 
@@ -64,10 +64,10 @@ class PortBlocker {
   PortBlocker& operator=(const PortBlocker&) = delete;
   PortBlocker& operator=(PortBlocker&&) = delete;
   ~PortBlocker();
-  [[nodiscard]] bool holding() const { return fd_ >= 0; }
+  [[nodiscard]] bool holding() const { return socket_ != -1; }
 
  private:
-  int fd_ = -1;
+  std::intptr_t socket_ = -1;
 };
 
 }  // namespace solvane::team_server::testing

@@ -1,6 +1,6 @@
 #include "team_fixture.hpp"
 
-#include <unistd.h>
+#include "child_process.hpp"
 
 namespace solvane::team_server::testing {
 
@@ -86,7 +86,7 @@ Json team_snapshot(std::int64_t now_ms) {
 void TeamServerTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   data_dir_ = std::filesystem::temp_directory_path() /
-              ("solvane-team-" + std::to_string(::getpid()) + "-" + info->name());
+              (solvane::test_support::unique_name("solvane-team-") + "-" + info->name());
   std::filesystem::remove_all(data_dir_);
   snapshot_ = team_snapshot(clock_.now());
 }

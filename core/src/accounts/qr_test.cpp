@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.hpp"
 #include "reed_solomon.hpp"
 
 namespace solvane::accounts {
@@ -205,9 +206,10 @@ TEST(QrSvg, NonPositiveSizeFallsBackToTheDefault) {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "qr_test_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  TempDir() : path_(fs::temp_directory_path() / solvane::test_support::unique_name("qr_test_")) {
+    std::error_code failed;
+    fs::remove_all(path_, failed);
+    if (!fs::create_directory(path_, failed)) path_.clear();
   }
   ~TempDir() {
     std::error_code ignored;
@@ -262,6 +264,9 @@ std::vector<std::string> ScanWithZbar(const std::vector<std::string>& texts, con
 }
 
 TEST(QrRoundTrip, EveryVersionReadsBackWithAStandardReader) {
+  if (!solvane::test_support::posix_system()) {
+    GTEST_SKIP() << "reads the codes back with Linux tools (sh, rsvg-convert, zbarimg)";
+  }
   ASSERT_TRUE(HasTool("rsvg-convert")) << "rsvg-convert is required (package librsvg2-bin)";
   ASSERT_TRUE(HasTool("zbarimg")) << "zbarimg is required (package zbar-tools)";
 

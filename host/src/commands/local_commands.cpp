@@ -6,6 +6,7 @@
 
 #include "commands/file_names.hpp"
 #include "platform/platform.hpp"
+#include "solvane/team_server/utf8_path.hpp"
 #include "solvane/text.hpp"
 
 namespace solvane::host {
@@ -28,7 +29,7 @@ bool flag_arg(const Json& args, const char* key) {
 
 // The path as UTF-8 text, bytes that are not UTF-8 replaced by U+FFFD.
 std::string display_path(const std::filesystem::path& path) {
-  const std::string raw = path.string();
+  const std::string raw = utf8_from_path(path);
   std::string out;
   for (std::size_t pos = 0; pos < raw.size();)
     text::append_utf8(out, text::next_code_point(raw, pos));
@@ -54,12 +55,12 @@ bool holds(const std::filesystem::path& path, const std::string& bytes) {
 std::optional<std::filesystem::path> free_target(const std::filesystem::path& folder,
                                                  const std::string& file,
                                                  const std::string& bytes) {
-  const std::filesystem::path chosen = folder / file;
-  const std::string stem = chosen.stem().string();
-  const std::string extension = chosen.extension().string();
+  const std::filesystem::path chosen = folder / path_from_utf8(file);
   for (int n = 1; n <= kMaxSameNameFiles; ++n) {
-    const std::filesystem::path candidate =
-        n == 1 ? chosen : folder / (stem + " (" + std::to_string(n) + ")" + extension);
+    std::filesystem::path numbered = chosen.stem();
+    numbered += " (" + std::to_string(n) + ")";
+    numbered += chosen.extension();
+    const std::filesystem::path candidate = n == 1 ? chosen : folder / numbered;
     std::error_code ec;
     if (!std::filesystem::exists(candidate, ec) && !ec) return candidate;
     if (holds(candidate, bytes)) return candidate;
@@ -76,7 +77,7 @@ CommandResult save_local_file(const Json& args) {
   const std::optional<std::string> bytes = decode_base64(text_arg(args, "contenuBase64"));
   if (!bytes) return CommandResult::failure("Caractère base64 invalide");
 
-  const std::filesystem::path target_folder = platform::documents_base() / folder;
+  const std::filesystem::path target_folder = platform::documents_base() / path_from_utf8(folder);
   std::error_code ec;
   std::filesystem::create_directories(target_folder, ec);
   if (ec) return CommandResult::failure("Création dossier impossible : " + ec.message());
@@ -96,7 +97,8 @@ CommandResult save_local_file(const Json& args) {
     }
   }
   // Opening is a courtesy; a failure to start the viewer never undoes the save.
-  if (flag_arg(args, "ouvrirApres")) static_cast<void>(platform::open_detached(target.string()));
+  if (flag_arg(args, "ouvrirApres"))
+    static_cast<void>(platform::open_detached(utf8_from_path(target)));
   return CommandResult::text(display_path(target));
 }
 

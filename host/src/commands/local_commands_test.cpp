@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "commands/dispatcher.hpp"
+#include "solvane/team_server/utf8_path.hpp"
 #include "testing/scoped_env.hpp"
 
 namespace solvane::host {
@@ -17,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing_support::ScopedEnv;
+
+const std::string kSeparator = utf8_from_path(fs::path("/").make_preferred());
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -69,6 +72,7 @@ TEST_F(SaveFile, FolderChainFollowsTheEnvironment) {
 }
 
 TEST_F(SaveFile, WithoutWindowsVariablesUsesTheXdgPlaces) {
+  if (!solvane::test_support::posix_system()) GTEST_SKIP() << "XDG folders exist on Linux only";
   ScopedEnv profile("USERPROFILE", std::nullopt);
   ScopedEnv app_data("LOCALAPPDATA", std::nullopt);
   {
@@ -122,6 +126,21 @@ TEST_F(SaveFile, NeverReplacesADifferentFile) {
   EXPECT_EQ(*save("App", "fiche.pdf", "YQ").value, (folder / "fiche (2).pdf").string());
 }
 
+// The user's folders may have any letters in their names (a profile named
+// "Hélène"): on Windows they must go through wide strings, not the ANSI code
+// page, and come back to the page as UTF-8.
+TEST_F(SaveFile, AccentedFolderNamesKeepTheirLetters) {
+  const fs::path base = root_ / path_from_utf8("Hélène ½ Ωmega");
+  ScopedEnv profile("USERPROFILE", std::nullopt);
+  ScopedEnv app_data("LOCALAPPDATA", utf8_from_path(base));
+  const CommandResult r = save("App", "résumé.pdf", "YQ");
+  ASSERT_TRUE(r.ok) << r.error;
+  const fs::path expected = base / "App" / "r_sum_.pdf";
+  EXPECT_EQ(*r.value, utf8_from_path(root_) + kSeparator + "Hélène ½ Ωmega" + kSeparator + "App" +
+                          kSeparator + "r_sum_.pdf");
+  EXPECT_EQ(slurp(expected), "a");
+}
+
 TEST_F(SaveFile, InvalidContentCreatesNothing) {
   ScopedEnv profile("USERPROFILE", std::nullopt);
   ScopedEnv app_data("LOCALAPPDATA", root_.string());
@@ -151,6 +170,9 @@ TEST(ExternalUrl, OnlyWhatsAppConversationsLeave) {
 }
 
 TEST(ExternalUrl, AcceptedAddressGoesToTheSystemOpener) {
+  if (!solvane::test_support::posix_system()) {
+    GTEST_SKIP() << "the stand-in opener is a shell script named xdg-open, Linux only";
+  }
   // A stand-in xdg-open on PATH records what it was asked to open.
   const fs::path bin = fs::path(testing::TempDir()) / "solvane-fake-opener";
   fs::create_directories(bin);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "child_process.hpp"
+
 namespace solvane::host::testing_support {
 
 class ScopedEnv {
@@ -19,11 +21,7 @@ class ScopedEnv {
 
  private:
   void set(const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name_, value->c_str(), 1);  // NOLINT(concurrency-mt-unsafe)
-    } else {
-      unsetenv(name_);  // NOLINT(concurrency-mt-unsafe)
-    }
+    solvane::test_support::set_environment_variable(name_, value);
   }
   const char* name_;
   std::optional<std::string> old_;

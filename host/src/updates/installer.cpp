@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/platform.hpp"
+#include "solvane/team_server/utf8_path.hpp"
 #include "updates/installer_name.hpp"
 #include "updates/sha256.hpp"
 #include "updates/transfer.hpp"
@@ -47,7 +48,7 @@ bool looks_like_installer(std::string_view bytes) {
 std::string installer_result(const fs::path& file, const std::string& digest) {
   nlohmann::ordered_json json;
   json["ok"] = true;
-  json["path"] = utf8_lossy(file.string());
+  json["path"] = utf8_lossy(utf8_from_path(file));
   json["sha256"] = digest;
   json["message"] = kLaunched;
   return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -70,12 +71,12 @@ CommandResult download_check_and_launch(std::string_view url, std::string_view r
   fs::create_directories(folder, ec);
   if (ec) return CommandResult::failure("Dossier updates inaccessible : " + ec.message());
 
-  const fs::path file = folder / installer_file_name(requested_name);
+  const fs::path file = folder / path_from_utf8(installer_file_name(requested_name));
   // A leftover of an earlier attempt must never pass for this download.
   remove_quietly(file);
 
   const platform::ProcessRun run = platform::run_captured(
-      platform::transfer_program(), installer_transfer_args(file.string(), url));
+      platform::transfer_program(), installer_transfer_args(utf8_from_path(file), url));
   if (run.start_failure)
     return CommandResult::failure("Téléchargement impossible : " + *run.start_failure);
   if (run.exit_code != 0) {

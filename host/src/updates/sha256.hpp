@@ -1,4 +1,4 @@
-// SHA-256 of a downloaded file, from OpenSSL.
+// SHA-256 of a downloaded file: OpenSSL on Linux, the system's CNG on Windows.
 #pragma once
 
 #include <optional>

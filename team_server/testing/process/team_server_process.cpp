@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "binary_stdio.hpp"
 #include "solvane/team_server/server.hpp"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: team_server_process <data folder> <snapshot file>\n";
     return 2;
   }
+  solvane::use_binary_standard_streams();
   std::ifstream in(argv[2]);
   std::stringstream snapshot;
   snapshot << in.rdbuf();
