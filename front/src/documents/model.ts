@@ -64,6 +64,8 @@ export interface A4Document {
   densiteTableau: Density;
   signable: boolean;
   orientation: Orientation;
+  /** Rows to be filled in by hand (the blank paper form): each at least this tall, in millimetres. */
+  hauteurLigneMm?: number;
 }
 
 export interface PageGeometry {
@@ -321,13 +323,17 @@ export function record_table_document(
   ]);
 }
 
+/** Room to write a line by hand with a pen, on paper and in the PDF. */
+export const HANDWRITTEN_ROW_MM = 9;
+
 export function blank_form_document(
   moduleId: string,
   structure: StoredStructure,
   orientation: Orientation,
   today: string,
 ): A4Document {
-  return typed('blank_form_document', [moduleId, structure, orientation, today]);
+  const doc = typed<A4Document>('blank_form_document', [moduleId, structure, orientation, today]);
+  return { ...doc, hauteurLigneMm: HANDWRITTEN_ROW_MM };
 }
 
 // --- The viewer

@@ -2,6 +2,9 @@
 // a long list draws other rows under a scroll. Each column asks for the width
 // of its longest text; when they do not all fit, the widest give way first
 // (their text wraps) and short columns such as dates and amounts keep theirs.
+// Dates, codes and amounts never break: a window too narrow for them scrolls
+// the table sideways instead.
+import { is_whole_text } from './whole_text';
 
 /** Cell padding and borders: the roomiest density pads 16 px on each side. */
 export const CELL_PADDING_PX = 34;
@@ -77,6 +80,14 @@ export interface ColumnTexts {
   unbreakable?: boolean;
 }
 
+/**
+ * Dates, codes and amounts reach here with unbreakable spaces (see `glued`);
+ * a bare number inside a sentence does not make its column unbreakable.
+ */
+function is_glued_word(word: string): boolean {
+  return word.includes('\u00a0') || (is_whole_text(word) && /\D/.test(word));
+}
+
 export interface ColumnNeeds {
   /** Room for the longest text on one line. */
   wanted: number;
@@ -84,24 +95,27 @@ export interface ColumnNeeds {
   whole: number;
   /** The narrowest the column may be: its longest word, or its whole text for an amount. */
   smallest: number;
-  /** An amount column: never squeezed below `smallest`. */
+  /** An amount column, or one holding dates or codes: never squeezed below `smallest`. */
   unbreakable: boolean;
 }
 
 export function column_needs(column: ColumnTexts, measure?: Measure): ColumnNeeds {
   let longest = 0;
   let word = 0;
+  // The widest date, code or amount: the column never gets narrower, whatever the window.
+  let kept = 0;
   for (const cell of column.cells) {
     const width = text_width(cell, measure);
     longest = Math.max(longest, width.text);
     word = Math.max(word, width.word);
+    for (const w of cell.split(' ')) if (w !== '' && is_glued_word(w)) kept = Math.max(kept, text_width(w, measure).text);
   }
   // A header line may also break after a slash ("encaissée/payée").
   const header = text_width(column.header.replace(/\//g, '/ '), measure).word * HEADER_FACTOR;
   const text = Math.min(longest, WIDEST_TEXT_PX);
-  const smallest = Math.max(SMALLEST_PX - CELL_PADDING_PX, header, column.unbreakable === true ? text : Math.min(word, KEPT_WHOLE_PX)) + CELL_PADDING_PX;
+  const smallest = Math.max(SMALLEST_PX - CELL_PADDING_PX, header, kept, column.unbreakable === true ? text : Math.min(word, KEPT_WHOLE_PX)) + CELL_PADDING_PX;
   const whole = Math.max(smallest, Math.min(longest, KEPT_WHOLE_PX) + CELL_PADDING_PX);
-  return { wanted: Math.max(whole, text + CELL_PADDING_PX), whole, smallest, unbreakable: column.unbreakable === true };
+  return { wanted: Math.max(whole, text + CELL_PADDING_PX), whole, smallest, unbreakable: column.unbreakable === true || kept > 0 };
 }
 
 /**

@@ -7,6 +7,7 @@ import { SPACER_CLASS, useVisibleRows, type VisibleRows } from './visible_rows';
 import { Icon } from '../shell/icon';
 import { type AlignmentPreferences, type AlignmentScope, type AlignmentTarget, type CellLayout, HEADER_ROW_ID, resolve_table_layout } from '../documents/model';
 import { SCREEN_PADDING } from './alignment_editor';
+import { glued, is_whole_text } from './whole_text';
 import {
   ACTIONS, ALIGN_CELL_TIP, EDIT, EXAMPLE_BADGE, EXAMPLE_TAG, EXAMPLE_TIP, OPEN, ROW_ACTIONS, SELECT_ALL, SELECT_ROW, SORT_TIP, TOTALS_NAME,
 } from './texts';
@@ -72,18 +73,27 @@ function Badge({ cell, small }: { cell: ListCell; small?: boolean }) {
 
 function Cell({ cell }: { cell: ListCell }) {
   if (cell.badge !== undefined) return <Badge cell={cell} />;
-  return <span title={cell.infobulle ?? cell.texte}>{cell.texte === '—' ? '' : cell.texte}</span>;
+  return (
+    <span class={is_whole_text(cell.texte) ? 'ws-whole' : undefined} title={cell.infobulle ?? cell.texte}>
+      {cell.texte === '—' ? '' : cell.texte}
+    </span>
+  );
 }
 
 const CHECK_COLUMN_PX = 40;
-// Room for "Ouvrir" and the pencil in any of the fonts the platforms fall back to.
-const ACTIONS_PX = { write: 160, read: 112 };
+/** Around "Ouvrir": the small button's padding and borders, the cell's padding, the pencil and a gap. */
+const ACTIONS_EXTRA_PX = { button: 24, cell: 24, pencil: 38 };
+
+/** The Actions column: as wide as "Ouvrir" (bold, slightly larger than the table's text) and the pencil. */
+function actions_width(measure: Measure, canWrite: boolean): number {
+  return Math.ceil(measure(OPEN) * 1.12) + ACTIONS_EXTRA_PX.button + ACTIONS_EXTRA_PX.cell + (canWrite ? ACTIONS_EXTRA_PX.pencil : 0);
+}
 
 function* column_cells(view: ListView, i: number): Iterable<string> {
   for (const row of view.lignes) {
     const cell = row.cellules[i];
     // Badges carry their own padding; the example badge sits before the first value.
-    yield `${i === 0 && row.exemple ? 'EXEMPLE___ ' : ''}${cell?.texte ?? ''}${cell?.badge !== undefined ? '___' : ''}`;
+    yield `${i === 0 && row.exemple ? 'EXEMPLE___ ' : ''}${glued(cell?.texte ?? '')}${cell?.badge !== undefined ? '___' : ''}`;
   }
 }
 
@@ -112,7 +122,7 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
     () => (measure === undefined ? [] : columns.map((c, i) => column_needs({ header: c.entete, cells: column_cells(p.view, i), unbreakable: c.montant }, measure))),
     [p.view, columns.length, measure],
   );
-  const actionsPx = p.canWrite ? ACTIONS_PX.write : ACTIONS_PX.read;
+  const actionsPx = measure === undefined ? 0 : actions_width(measure, p.canWrite);
   const widths = width > 0 && needs.length > 0 ? fit_widths(needs, width - CHECK_COLUMN_PX - actionsPx) : null;
   const windowed = p.drawn.to - p.drawn.from < p.view.lignes.length;
   const drawnRows = p.view.lignes.slice(p.drawn.from, p.drawn.to);
@@ -242,7 +252,7 @@ export function PhoneList(p: DrawnProps) {
                     (cell.badge !== undefined ? (
                       <Badge cell={cell} small />
                     ) : (
-                      <span class="ws-ellipsis" title={cell.infobulle ?? cell.texte}>
+                      <span class={is_whole_text(cell.texte) ? 'ws-ellipsis ws-whole' : 'ws-ellipsis'} title={cell.infobulle ?? cell.texte}>
                         {cell.texte}
                       </span>
                     ))}

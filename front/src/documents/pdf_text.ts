@@ -1,0 +1,30 @@
+// How a table cell's text may break in the PDF: dates, codes and amounts never
+// do; long unbroken strings (a SHA-256 fingerprint, a "<table>:<id>" target)
+// may, at their separators or every few characters, instead of widening their
+// column until the table runs off the page.
+import { is_whole_text } from '../workspace/whole_text';
+
+/** Zero-width space: a break opportunity the Roboto faces carry, invisible when not used. */
+const BREAK = '\u200b';
+/** Longer than this, a word without spaces gets break opportunities. */
+const LONG_WORD = 18;
+/** A run of letters and digits this long may break inside (fingerprints). */
+const RUN = 16;
+
+function breakable_word(word: string): string {
+  if (word.length <= LONG_WORD) return word;
+  return word
+    .replace(/([:/_.\-])/g, `$1${BREAK}`)
+    .replace(new RegExp(`[A-Za-z0-9]{${RUN}}(?=[A-Za-z0-9])`, 'g'), (run) => run + BREAK);
+}
+
+export interface PdfCellText {
+  text: string;
+  /** Kept on one line whatever the column's width. */
+  noWrap?: true;
+}
+
+export function pdf_cell_text(text: string): PdfCellText {
+  if (is_whole_text(text)) return { text, noWrap: true };
+  return { text: text.split(/(\s+)/).map(breakable_word).join('') };
+}
