@@ -270,6 +270,9 @@ export function resolve_table_layout(
 
 // --- Documents of the module screen
 
+/** Room to write a line by hand with a pen, on paper and in the PDF. */
+export const HANDWRITTEN_ROW_MM = 9;
+
 export function module_document(
   moduleId: string,
   structure: StoredStructure,
@@ -278,7 +281,8 @@ export function module_document(
   request: DocumentRequest,
   today: string,
 ): A4Document {
-  return typed('module_document', [moduleId, structure, currency, prefs, request, today]);
+  const doc = typed<A4Document>('module_document', [moduleId, structure, currency, prefs, request, today]);
+  return request.type === 'vierge' ? { ...doc, hauteurLigneMm: HANDWRITTEN_ROW_MM } : doc;
 }
 
 export function record_card_document(
@@ -322,9 +326,6 @@ export function record_table_document(
     titre,
   ]);
 }
-
-/** Room to write a line by hand with a pen, on paper and in the PDF. */
-export const HANDWRITTEN_ROW_MM = 9;
 
 export function blank_form_document(
   moduleId: string,

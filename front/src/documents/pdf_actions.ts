@@ -3,6 +3,7 @@ import { type FileOutcome, save_file } from './file_output';
 import { type A4Document, document_frame } from './model';
 import { SIGNATURE_START } from './pdf_blocks';
 import { pdf_description } from './pdf_description';
+import { TABLE_END } from './pdf_table';
 import type { PdfDescription } from './pdf_types';
 import { render_pdf } from './pdf_writer';
 import { print_document, type PrintOutcome } from './print_page';
@@ -24,11 +25,13 @@ export function with_pdf_extension(name: string): string {
  */
 export async function render_document_pdf(doc: A4Document): Promise<string> {
   const frame = document_frame(doc, today_text());
+  let tableEnd = 0;
   let alone = false;
   const watched: PdfDescription = {
     ...pdf_description(doc, frame),
-    pageBreakBefore: (node, around) => {
-      if (node.id === SIGNATURE_START && around.getPreviousNodesOnPage().length === 0) alone = true;
+    pageBreakBefore: (node) => {
+      if (node.id?.startsWith(`${TABLE_END}-`) === true) tableEnd = Math.max(tableEnd, ...node.pageNumbers);
+      if (node.id === SIGNATURE_START && tableEnd > 0 && (node.pageNumbers[0] ?? 0) > tableEnd) alone = true;
       return false;
     },
   };

@@ -13,6 +13,8 @@ import { pdf_cell_text } from './pdf_text';
 import type { PdfNode, PdfTableLayout, PdfTableNode } from './pdf_types';
 
 const POINTS_PER_MM = 72 / 25.4;
+/** Names the cells of the table's last row (each id is this, a dash and the column). */
+export const TABLE_END = 'fin-tableau';
 
 export function table_font_size(orientation: Orientation, columns: number): number {
   if (orientation === 'landscape') return columns >= 8 ? 8 : 8.5;
@@ -111,6 +113,9 @@ export function pdf_table(doc: A4Document, orientation: Orientation, tailOnNextP
     margin,
     ...extra,
   });
-  if (!tailOnNextPage || body.length < 2) return [table([...body, ...totals], [0, 0, 0, 8])];
-  return [table(body.slice(0, -1), [0, 0, 0, 0]), table([...body.slice(-1), ...totals], [0, 0, 0, 8], { pageBreak: 'before' })];
+  // The cells of the table's last row name it, so that a rendering can tell which page it ends on.
+  const rows = [...body, ...totals];
+  rows[rows.length - 1] = rows[rows.length - 1]!.map((c, i) => ({ ...(c as object), id: `${TABLE_END}-${i}` }));
+  if (!tailOnNextPage || body.length < 2) return [table(rows, [0, 0, 0, 8])];
+  return [table(rows.slice(0, body.length - 1), [0, 0, 0, 0]), table(rows.slice(body.length - 1), [0, 0, 0, 8], { pageBreak: 'before' })];
 }

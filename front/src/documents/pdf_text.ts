@@ -1,4 +1,4 @@
-// How a table cell's text may break in the PDF: dates, codes and amounts never
+// How a table cell's text may break in the PDF and on the preview sheet: dates, codes and amounts never
 // do; long unbroken strings (a SHA-256 fingerprint, a "<table>:<id>" target)
 // may, at their separators or every few characters, instead of widening their
 // column until the table runs off the page.

@@ -30,7 +30,7 @@ export interface PdfDescription {
   footer(currentPage: number, pageCount: number): PdfFooter;
   content: PdfNode[];
   /** Asked for every laid-out node; true moves the node to a new page. */
-  pageBreakBefore?(node: PdfNodeInfo, around: PdfNodesAround): boolean;
+  pageBreakBefore?(node: PdfNodeInfo): boolean;
 }
 
 export interface PdfNodeInfo {
@@ -38,6 +38,3 @@ export interface PdfNodeInfo {
   pageNumbers: number[];
 }
 
-export interface PdfNodesAround {
-  getPreviousNodesOnPage(): PdfNodeInfo[];
-}
