@@ -72,8 +72,8 @@ describe.each(SIZES)('layout on the $name', (size) => {
     const openTool = async (desktop: string, phone: string) => {
       // A text box focused last would count as an open on-screen keyboard, which hides the bottom bar.
       await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
-      if (size.phone) {
-        // The header's menu: the bottom bar shows on the dashboard and module lists only.
+      if (size.viewport.width < 1024) {
+        // The header's menu below 1024 px: the bottom bar shows on the dashboard and module lists only.
         await chrome.headerButton('Menu principal').click();
         await button(phone, chrome.drawer('Menu principal')).click();
       } else if (desktop === 'Paramètres') {

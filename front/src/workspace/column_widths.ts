@@ -10,9 +10,8 @@ import { is_whole_text } from './whole_text';
 export const CELL_PADDING_PX = 34;
 /** Headers are bold, hence wider. */
 const HEADER_FACTOR = 1.15;
+const HEADER_LINES = 3;
 const SMALLEST_PX = 64;
-/** No column is squeezed below this; a window too narrow for it scrolls the table sideways. */
-const NARROWEST_PX = 72;
 const WIDEST_TEXT_PX = 420;
 /** A column whose texts are no wider than this keeps them on one line (dates, amounts, codes). */
 const KEPT_WHOLE_PX = 150;
@@ -110,8 +109,10 @@ export function column_needs(column: ColumnTexts, measure?: Measure): ColumnNeed
     word = Math.max(word, width.word);
     for (const w of cell.split(' ')) if (w !== '' && is_glued_word(w)) kept = Math.max(kept, text_width(w, measure).text);
   }
-  // A header line may also break after a slash ("encaissée/payée").
-  const header = text_width(column.header.replace(/\//g, '/ '), measure).word * HEADER_FACTOR;
+  // A header line may also break after a slash ("encaissée/payée"); a header
+  // runs on three lines at most.
+  const headerWidth = text_width(column.header.replace(/\//g, '/ '), measure);
+  const header = Math.max(headerWidth.word, headerWidth.text / HEADER_LINES) * HEADER_FACTOR;
   const text = Math.min(longest, WIDEST_TEXT_PX);
   const smallest = Math.max(SMALLEST_PX - CELL_PADDING_PX, header, kept, column.unbreakable === true ? text : Math.min(word, KEPT_WHOLE_PX)) + CELL_PADDING_PX;
   const whole = Math.max(smallest, Math.min(longest, KEPT_WHOLE_PX) + CELL_PADDING_PX);
@@ -128,13 +129,9 @@ export function fit_widths(needs: readonly ColumnNeeds[], available: number): nu
   if (total === 0) return wanted;
   if (total <= available) return wanted.map((w) => (w * available) / total);
   const smallestSum = needs.reduce((sum, n) => sum + n.smallest, 0);
-  // Not even the longest words fit: every column gives way in proportion and
-  // words break, down to a readable width; narrower still, the table scrolls.
-  if (smallestSum > available) {
-    const kept = needs.reduce((sum, n) => sum + (n.unbreakable ? n.smallest : 0), 0);
-    const share = Math.max(0, available - kept) / (smallestSum - kept || 1);
-    return needs.map((n) => (n.unbreakable ? n.smallest : Math.max(NARROWEST_PX, n.smallest * share)));
-  }
+  // Not even the longest words fit: each column keeps its longest word whole
+  // and the table scrolls sideways in its frame, rather than cut words apart.
+  if (smallestSum > available) return needs.map((n) => n.smallest);
   const wholeFits = needs.reduce((sum, n) => sum + n.whole, 0) <= available;
   const floor = (n: ColumnNeeds) => (wholeFits ? n.whole : n.smallest);
   // Lower a common ceiling until the columns fit, never below a column's floor.

@@ -172,7 +172,7 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
                   }}
                   onDblClick={() => al.onTarget({ idLigne: HEADER_ROW_ID, cle: c.cle }, 'Colonne', true)}>
                   {breakable(c.entete)}
-                  {p.query.triColonne === c.cle ? (p.query.triSens === 'asc' ? ' [A-Z]' : ' [Z-A]') : ''}
+                  {p.query.triColonne === c.cle && <span class="ws-nowrap">{p.query.triSens === 'asc' ? ' [A-Z]' : ' [Z-A]'}</span>}
                 </button>
               </th>
             ))}

@@ -45,14 +45,11 @@ describe('desktop column widths', () => {
     expect(narrow).toBeGreaterThanOrEqual(amount.smallest);
   });
 
-  it('shares a window too narrow for the longest words in proportion, down to a readable width', () => {
+  it('keeps the longest words whole in a window too narrow for them: the table scrolls sideways', () => {
     const place = column_needs({ header: 'Bloc / Avenue / Ruelle', cells: ['Bloc A · Carrefour Principal', 'Impasse des Manguiers-Bananiers'] });
-    const available = 0.9 * (place.smallest + name.smallest);
-    const [p, n] = fit_widths([place, name], available);
-    expect(p! + n!).toBeCloseTo(available);
-    expect(p! / n!).toBeCloseTo(place.smallest / name.smallest);
-    // A phone-sized room: the columns keep a readable width and the table scrolls sideways.
-    expect(fit_widths([place, name], 60)).toEqual([72, 72]);
+    for (const available of [0.9 * (place.smallest + name.smallest), 60]) {
+      expect(fit_widths([place, name], available)).toEqual([place.smallest, name.smallest]);
+    }
   });
 
   it('never squeezes a date, a code or a phone number below its whole text', () => {
