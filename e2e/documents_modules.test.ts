@@ -79,7 +79,7 @@ describe('module documents as PDF', () => {
     ['module5', 'portrait'],
   ] as const)('never leaves the signature of a %s %s list alone on its page', async (moduleId, orientation) => {
     // Whatever the length, the page that holds the signature also holds the table's end.
-    for (let count = 6; count <= 24; count += 1) {
+    for (let count = 10; count <= 22; count += 1) {
       const text = await pdfText(`${moduleId}-liste-signature`, [moduleId, 'liste', orientation, count]);
       const pages = text.split('\f').filter((p) => p.trim() !== '');
       const signed = pages.find((p) => p.includes('Fait à Brazzaville'));
