@@ -132,6 +132,14 @@ export async function pdfFaults(page: Page, name: string): Promise<string[]> {
     const width = widths[w.page - 1] ?? 0;
     if (w.xMin < 0 || w.xMax > width + 0.5) faults.push(`« ${w.text} » sort de la page ${w.page}`);
   }
+  // An amount read back over two lines: "15 000" then "FCFA", or "15" then "000", on different lines.
+  for (let i = 1; i < words.length; i += 1) {
+    const [before, word] = [words[i - 1]!, words[i]!];
+    const continues = /^\d{1,3}$/.test(before.text) && (/^\d{3}(,\d+)?$/.test(word.text) || /^(FCFA|CDF)$/.test(word.text));
+    if (continues && before.page === word.page && Math.abs(before.yMin - word.yMin) > 2) {
+      faults.push(`montant coupé en fin de ligne : « ${before.text} » / « ${word.text} » (page ${word.page})`);
+    }
+  }
   if (name.includes('vierge')) {
     // The row numbers of the first column: one per row, 1 to n, top to bottom.
     const numbers = words.filter((w) => w.page === 1 && /^\d{1,2}$/.test(w.text) && w.xMin < 80).sort((a, b) => a.yMin - b.yMin);

@@ -17,6 +17,12 @@ describe('table cell texts in the PDF', () => {
     }
   });
 
+  it('keeps an amount inside a sentence together', () => {
+    const out = pdf_cell_text('Total encaissé : 421 000 FCFA · Reste à recouvrer : 59 000 FCFA · Total : 3');
+    expect(out.text).toBe('Total encaissé : 421\u00a0000\u00a0FCFA · Reste à recouvrer : 59\u00a0000\u00a0FCFA · Total : 3');
+    expect(pdf_cell_text('Dons reçus 5 FCFA').text).toBe('Dons reçus 5\u00a0FCFA');
+  });
+
   it('leaves ordinary words alone', () => {
     expect(pdf_cell_text('Bloc A · Carrefour Principal')).toEqual({ text: 'Bloc A · Carrefour Principal' });
   });

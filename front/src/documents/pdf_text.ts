@@ -24,7 +24,14 @@ export interface PdfCellText {
   noWrap?: true;
 }
 
+/** "Total encaissé : 421 000 FCFA · …": an amount inside a sentence keeps its digits and currency together. */
+const AMOUNT_IN_TEXT = /\d{1,3}(?:[ \u202f]\d{3})+(?:,\d+)?(?: [A-Z]{2,5}\b)?|\d+(?:,\d+)? [A-Z]{2,5}\b/g;
+
+function glued_amounts(text: string): string {
+  return text.replace(AMOUNT_IN_TEXT, (amount) => amount.replace(/ /g, '\u00a0'));
+}
+
 export function pdf_cell_text(text: string): PdfCellText {
   if (is_whole_text(text)) return { text, noWrap: true };
-  return { text: text.split(/(\s+)/).map(breakable_word).join('') };
+  return { text: glued_amounts(text).split(/(\s+)/).map(breakable_word).join('') };
 }
