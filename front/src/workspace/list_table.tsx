@@ -161,7 +161,7 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
               <input type="checkbox" aria-label={SELECT_ALL} checked={all} onChange={p.onToggleAll} />
             </th>
             {columns.map((c, i) => (
-              <th key={c.cle} style={cell_style(layout.entetes[i])} class={is_target(al.target, HEADER_ROW_ID, c.cle) ? 'ws-cell--target' : undefined}
+              <th key={c.cle} style={cell_style(layout.entetes[i])} class={al.mode && is_target(al.target, HEADER_ROW_ID, c.cle) ? 'ws-cell--target' : undefined}
                 aria-sort={p.query.triColonne === c.cle ? (p.query.triSens === 'asc' ? 'ascending' : 'descending') : undefined}>
                 <button type="button" class="ws-sort" title={al.mode ? ALIGN_CELL_TIP : SORT_TIP}
                   onClick={(e) => {
@@ -193,7 +193,7 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
               </td>
               {columns.map((c, i) => (
                 <td key={c.cle} style={cell_style(layout.cellules[r]?.[i])} {...pick(row.id, c.cle, 'Cellule')}
-                  class={`${c.montant ? 'ws-amount' : ''}${is_target(al.target, row.id, c.cle) ? ' ws-cell--target' : ''}`}>
+                  class={`${c.montant ? 'ws-amount' : ''}${al.mode && is_target(al.target, row.id, c.cle) ? ' ws-cell--target' : ''}`}>
                   {i === 0 && row.exemple && <span class="ws-badge ws-badge--gris ws-badge--small">{EXAMPLE_BADGE}</span>}
                   {row.cellules[i] !== undefined && <Cell cell={row.cellules[i]} />}
                 </td>
