@@ -1,12 +1,15 @@
 // Time from a reload to a drawn dashboard with 10 000 records in the store,
-// in Debian's Chromium, on the built front end (rebuild front/dist first).
-//   cd e2e && npx vitest bench --run --root ../bench dashboard_start
+// in Debian's Chromium, on the built front end (rebuild front/dist first),
+// against the anchor: the plain list page (bench/anchors/plain_list.html)
+// reloaded with the same number of records, read and counted at load.
+//   cd e2e && npx vitest bench --run --root .. bench/dashboard_start
 // SOLVANE_BENCH_RECORDS=0 gives the same measure on an empty store, for comparison.
+import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
-import { bench, describe } from 'vitest';
+import { afterAll, bench, describe } from 'vitest';
 import type { WatchedPage } from '../e2e/support/browser';
 import { ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd } from '../e2e/support/front_end';
-import type { StaticServer } from '../e2e/support/server';
+import { serveStatic, type StaticServer } from '../e2e/support/server';
 import { putRecords, stored } from '../e2e/support/bulk_records';
 
 
@@ -23,6 +26,20 @@ let server: StaticServer;
 let browser: Browser;
 let watched: WatchedPage;
 let page: Page;
+let anchorServer: StaticServer;
+let anchor: Page;
+const times = new Map<string, number[]>();
+
+function median(label: string): number {
+  const sorted = [...(times.get(label) ?? [])].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
+}
+
+async function timed(label: string, work: () => Promise<unknown>): Promise<void> {
+  const start = performance.now();
+  await work();
+  times.set(label, [...(times.get(label) ?? []), performance.now() - start]);
+}
 
 // Rows of a realistic size, written straight into the store in one transaction per table.
 async function fillStore(target: Page, total: number): Promise<void> {
@@ -64,9 +81,28 @@ async function prepare(): Promise<void> {
   await page.reload();
   await dashboardShowsTotal(page);
   if (watched.errors.length > 0) throw new Error(watched.errors.join('\n'));
+
+  anchorServer = await serveStatic(fileURLToPath(new URL('./anchors/', import.meta.url)));
+  anchor = await (await browser.newContext()).newPage();
+  await anchor.goto(`${anchorServer.url}plain_list.html`);
+  await anchor.locator('html[data-pret="oui"]').waitFor({ state: 'attached' });
+  const rows = Array.from({ length: RECORDS }, (_, i) => ({ ...stored(`r-${i}`), reference: `REF-2026-${i}`, intitule: `Collecte Bloc ${i % 12}` }));
+  await anchor.evaluate((all) => (globalThis as unknown as { ancre: { remplir(r: unknown): Promise<void> } }).ancre.remplir(all), rows);
+  await anchor.goto(`${anchorServer.url}plain_list.html?ouvrir`);
 }
 
+async function anchorShowsTotal(): Promise<void> {
+  await anchor.waitForFunction((n) => document.getElementById('compte')?.textContent === `${n} éléments`, RECORDS, { timeout: 60_000 });
+}
+
+afterAll(() => {
+  console.log(
+    `Démarrage avec ${RECORDS} fiches : application ${median('app').toFixed(0)} ms, ancre ${median('ancre').toFixed(0)} ms, rapport ${(median('app') / median('ancre')).toFixed(2)}`,
+  );
+});
+
 async function finish(): Promise<void> {
+  await anchorServer?.close();
   await watched?.close();
   await stopBuiltFrontEnd({ server, browser });
 }
@@ -75,8 +111,14 @@ describe(`dashboard with ${RECORDS} records`, () => {
   bench(
     'reload → dashboard drawn with its counts',
     async () => {
-      await page.reload();
-      await dashboardShowsTotal(page);
+      await timed('app', async () => {
+        await page.reload();
+        await dashboardShowsTotal(page);
+      });
+      await timed('ancre', async () => {
+        await anchor.reload();
+        await anchorShowsTotal();
+      });
     },
     {
       iterations: 10,

@@ -1,84 +1,118 @@
-// Time from opening a module holding 5 000 records to its painted list, and
-// of one search keystroke over them, in Debian's Chromium on the built front
-// end (rebuild front/dist first):
-//   cd e2e && npx vitest bench --run --root ../bench module_list
-import type { Browser, Page } from 'playwright-core';
-import { bench, describe } from 'vitest';
+// Opening a module that holds 5 000 records and one search keystroke over
+// them, in Debian's Chromium on the built front end (rebuild front/dist
+// first), against the anchor: a plain page with the same records
+// (bench/anchors/plain_list.html) that reads them from its own IndexedDB,
+// filters them on every field with accent folding, sorts them and draws the
+// first rows. Both are timed the same way, from the action to the second
+// frame after the list changed.
+//   cd e2e && npx vitest bench --run --root .. bench/module_list
+// SOLVANE_BENCH_RECORDS changes the record count (10 000, 20 000...).
+import { fileURLToPath } from 'node:url';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, bench, describe } from 'vitest';
 import { DashboardPage } from '../e2e/pages/dashboard';
 import type { WatchedPage } from '../e2e/support/browser';
-import { ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd } from '../e2e/support/front_end';
-import type { StaticServer } from '../e2e/support/server';
-import { fillDues } from '../e2e/support/bulk_records';
+import { dues, fillDues } from '../e2e/support/bulk_records';
+import { ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd, type BuiltFrontEnd } from '../e2e/support/front_end';
+import { serveStatic, type StaticServer } from '../e2e/support/server';
 
 const RECORDS = Number(process.env.SOLVANE_BENCH_RECORDS ?? 5_000);
-const ITERATIONS = Number(process.env.SOLVANE_BENCH_ITERATIONS ?? 10);
+const RUNS = { iterations: Number(process.env.SOLVANE_BENCH_ITERATIONS ?? 10), time: 0, warmupIterations: 1, warmupTime: 0 };
 const MODULE = 'Cotisations Ménages & Caisse du Quartier';
+// Each gives a different count, so the changed count line marks the new list.
+const QUERIES = ['bloc 1', 'menage bloc 39', ''];
 
-let server: StaticServer;
-let browser: Browser;
+let started: BuiltFrontEnd;
+let anchorServer: StaticServer;
 let watched: WatchedPage;
-let page: Page;
+let app: Page;
+let anchor: Page;
+const figures = new Map<string, number[]>();
 
-async function listPainted(target: Page): Promise<void> {
-  await target.locator('.ws-table tbody tr').first().waitFor({ timeout: 60_000 });
-  await target.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+function note(label: string, ms: number): void {
+  figures.set(label, [...(figures.get(label) ?? []), ms]);
 }
 
-async function prepare(): Promise<void> {
-  ({ server, browser } = await startBuiltFrontEnd());
-  watched = await ownerOnDashboard({ server, browser });
-  page = watched.page;
-  await fillDues(page, RECORDS);
-  await page.reload();
-  await DashboardPage.waitFor(page);
+function median(label: string): number {
+  const sorted = [...(figures.get(label) ?? [])].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
 }
 
-async function finish(): Promise<void> {
+function twoFrames(page: Page): Promise<unknown> {
+  return page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+/** Types `query` into `box` and waits until the line `count` shows a different text, then two frames. */
+async function keystroke(page: Page, box: string, count: string, query: string): Promise<number> {
+  const before = await page.locator(count).textContent();
+  const start = performance.now();
+  await page.locator(box).fill(query);
+  await page.waitForFunction(([selector, old]) => document.querySelector(selector!)?.textContent !== old, [count, before]);
+  await twoFrames(page);
+  return performance.now() - start;
+}
+
+// The same sequence of searches on both sides.
+const turns = { app: 0, anchor: 0 };
+const nextQuery = (side: keyof typeof turns) => QUERIES[turns[side]++ % QUERIES.length]!;
+
+beforeAll(async () => {
+  started = await startBuiltFrontEnd();
+  watched = await ownerOnDashboard(started);
+  app = watched.page;
+  await fillDues(app, RECORDS);
+  await app.reload();
+  await DashboardPage.waitFor(app);
+
+  anchorServer = await serveStatic(fileURLToPath(new URL('./anchors/', import.meta.url)));
+  anchor = await (await started.browser.newContext()).newPage();
+  await anchor.goto(`${anchorServer.url}plain_list.html`);
+  await anchor.locator('html[data-pret="oui"]').waitFor({ state: 'attached' });
+  await anchor.evaluate((rows) => (globalThis as unknown as { ancre: { remplir(r: unknown): Promise<void> } }).ancre.remplir(rows), dues(RECORDS));
+}, 300_000);
+
+afterAll(async () => {
+  console.table(
+    [...figures.keys()].map((k) => ({ mesure: k, 'médiane (ms)': Number(median(k).toFixed(1)), essais: figures.get(k)!.length })),
+  );
+  console.log(`${RECORDS} fiches — ouverture : application / ancre = ${(median('ouverture') / median('ancre : ouverture')).toFixed(2)}`);
+  console.log(`${RECORDS} fiches — frappe : application / ancre = ${(median('frappe') / median('ancre : frappe')).toFixed(2)}`);
   await watched?.close();
-  await stopBuiltFrontEnd({ server, browser });
-}
-
-const options = (first: boolean, last: boolean) => ({
-  iterations: ITERATIONS,
-  time: 0,
-  warmupIterations: 1,
-  warmupTime: 0,
-  throws: true,
-  setup: async (_task: unknown, mode: string) => {
-    if (first && mode === 'warmup') await prepare();
-  },
-  teardown: async (_task: unknown, mode: string) => {
-    if (last && mode === 'run') await finish();
-  },
+  await anchorServer?.close();
+  await stopBuiltFrontEnd(started);
 });
 
-let query = '';
-
-describe(`module with ${RECORDS} records`, () => {
+describe(`module de ${RECORDS} fiches`, () => {
   bench(
-    'open the module → list painted',
+    'ancre : ouverture',
     async () => {
-      await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: 'Accueil' }).click();
-      await DashboardPage.waitFor(page);
-      await page.getByRole('navigation', { name: 'Navigation principale' }).getByRole('button', { name: MODULE }).click();
-      await listPainted(page);
+      await anchor.reload();
+      await anchor.locator('html[data-pret="oui"]').waitFor({ state: 'attached' });
+      const start = performance.now();
+      await anchor.evaluate(() => (globalThis as unknown as { ancre: { ouvrir(): Promise<void> } }).ancre.ouvrir());
+      await twoFrames(anchor);
+      note('ancre : ouverture', performance.now() - start);
     },
-    options(true, false),
+    RUNS,
   );
-
   bench(
-    'one search keystroke → list painted',
+    'ouverture du module → liste affichée',
     async () => {
-      const box = page.locator('.ws-search input[type="search"]');
-      const before = await page.locator('.module-page .page-subtitle').textContent();
-      query = query === '' ? 'bloc 1' : '';
-      await box.fill(query);
-      await page.waitForFunction(
-        (old) => document.querySelector('.module-page .page-subtitle')?.textContent !== old,
-        before,
-      );
-      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      const nav = app.getByRole('navigation', { name: 'Navigation principale' });
+      await nav.getByRole('button', { name: 'Accueil' }).click();
+      await DashboardPage.waitFor(app);
+      const start = performance.now();
+      await nav.getByRole('button', { name: MODULE }).click();
+      await app.locator('.ws-table tbody tr').first().waitFor({ timeout: 60_000 });
+      await twoFrames(app);
+      note('ouverture', performance.now() - start);
     },
-    options(false, true),
+    RUNS,
+  );
+  bench('ancre : frappe', async () => note('ancre : frappe', await keystroke(anchor, '#recherche', '#compte', nextQuery('anchor'))), RUNS);
+  bench(
+    'une frappe dans la recherche → liste affichée',
+    async () => note('frappe', await keystroke(app, '.ws-search input[type="search"]', '.module-page .page-subtitle', nextQuery('app'))),
+    RUNS,
   );
 });

@@ -1,7 +1,8 @@
 // Time to render a 1 000-row module list as a landscape PDF through the
 // application's PDF path, and the page's peak JavaScript heap while doing it,
-// in Debian's Chromium:
-//   cd e2e && npx vitest bench --run --root ../bench pdf_list
+// in Debian's Chromium, against the anchor: bare pdfmake (same writer, same
+// fonts) drawing a plain 1 000 × 6 table:
+//   cd e2e && npx vitest bench --run --root .. bench/pdf_list
 // SOLVANE_BENCH_ROWS changes the row count.
 import { fileURLToPath } from 'node:url';
 import type { Browser, CDPSession, Page } from 'playwright-core';
@@ -19,6 +20,28 @@ let page: Page;
 let cdp: CDPSession;
 let peak = 0;
 let size = 0;
+let anchorSize = 0;
+const times = new Map<string, number[]>();
+
+function median(label: string): number {
+  const sorted = [...(times.get(label) ?? [])].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
+}
+
+async function timed(label: string, work: () => Promise<void>): Promise<void> {
+  const start = performance.now();
+  await work();
+  times.set(label, [...(times.get(label) ?? []), performance.now() - start]);
+}
+
+async function anchorOnce(): Promise<void> {
+  const length = await page.evaluate(
+    async (rows) =>
+      (await (globalThis as unknown as { harness: { bare_table_pdf(n: number): Promise<string> } }).harness.bare_table_pdf(rows)).length,
+    ROWS,
+  );
+  anchorSize = Math.round((length * 3) / 4);
+}
 
 async function heap(): Promise<number> {
   const { metrics } = await cdp.send('Performance.getMetrics');
@@ -65,10 +88,15 @@ beforeAll(async () => {
 
 afterAll(async () => {
   console.log(`PDF de ${ROWS} lignes : ${(size / 1024).toFixed(0)} Kio, tas JS maximal ${(peak / 1048576).toFixed(1)} Mio`);
+  console.log(`Ancre (pdfmake seul, tableau ${ROWS} × 6) : ${(anchorSize / 1024).toFixed(0)} Kio`);
+  console.log(
+    `Rendu : application ${median('app').toFixed(0)} ms, ancre ${median('ancre').toFixed(0)} ms, rapport ${(median('app') / median('ancre')).toFixed(2)}`,
+  );
   await browser?.close();
   await server?.close();
 });
 
 describe(`PDF d'une liste de ${ROWS} lignes (paysage)`, () => {
-  bench('rendu', renderOnce, { iterations: 5, warmupIterations: 0, time: 0 });
+  bench('ancre : pdfmake seul', () => timed('ancre', anchorOnce), { iterations: 5, warmupIterations: 0, time: 0 });
+  bench('rendu', () => timed('app', renderOnce), { iterations: 5, warmupIterations: 0, time: 0 });
 });

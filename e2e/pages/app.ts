@@ -52,6 +52,20 @@ export class AppChrome {
     await this.page.getByRole('button', { name: 'Retour', exact: true }).first().click();
   }
 
+  /**
+   * Opens a screen from the sidebar (`sidebarName`) when it shows, else from
+   * the modules drawer (`drawerName`).
+   */
+  async openScreen(sidebarName: string, drawerName: string): Promise<void> {
+    const entry = this.sidebar().getByRole('button', { name: sidebarName, exact: true });
+    if (await entry.isVisible()) {
+      await entry.click();
+      return;
+    }
+    await this.headerButton('Menu principal').click();
+    await this.drawer('Menu principal').getByRole('button', { name: drawerName, exact: true }).click();
+  }
+
   /** True when the page is wider than the window (a horizontal scroll bar on a phone). */
   overflowsHorizontally(): Promise<boolean> {
     return this.page.evaluate(

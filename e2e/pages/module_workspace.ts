@@ -25,7 +25,7 @@ export class WorkspacePage {
   }
 
   submit(): Locator {
-    return this.page.locator('.ws-form button[type="submit"]');
+    return this.page.getByRole('form').getByRole('button', { name: /^(Enregistrer|Mettre à jour)$/ });
   }
 
   info(): Locator {

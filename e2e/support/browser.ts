@@ -15,8 +15,8 @@ const CHROMIUM_ARGS = [
 ];
 
 /** Starts a headless Chromium; playwright gives it a fresh profile folder. */
-export function launchBrowser(): Promise<Browser> {
-  return chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS, headless: true });
+export function launchBrowser(extraArgs: readonly string[] = []): Promise<Browser> {
+  return chromium.launch({ executablePath: CHROMIUM, args: [...CHROMIUM_ARGS, ...extraArgs], headless: true });
 }
 
 export interface WatchedPage {

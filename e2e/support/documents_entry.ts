@@ -3,6 +3,7 @@
 import { loadCore, module_by_id, type RecordValues } from '../../front/src/core';
 import { blank_form_document, journal_document, module_document, type Orientation } from '../../front/src/documents/model';
 import { render_document_pdf } from '../../front/src/documents/pdf_actions';
+import { render_pdf } from '../../front/src/documents/pdf_writer';
 
 const TODAY = '20/11/2026';
 const STRUCTURE = { nomOrganisme: 'ASQ Moukondo', villeSignature: 'Brazzaville' };
@@ -46,4 +47,29 @@ export async function journal_pdf(count: number, orientation: Orientation): Prom
     hash_courant: `${'a3f29c4e'.repeat(7)}${String(i).padStart(8, '0')}`,
   }));
   return render_document_pdf(journal_document(rows, '', STRUCTURE, TODAY, orientation));
+}
+
+/**
+ * The anchor of the list PDF: bare pdfmake (the same writer and fonts) drawing
+ * a plain table of `count` rows and six columns on landscape A4, as base64.
+ */
+export async function bare_table_pdf(count: number): Promise<string> {
+  const header = ['Réf.', 'Date', 'Ménage, parcelle ou tiers', 'Montant appelé', 'Encaissé', 'Reste'];
+  const body = [
+    header.map((text) => ({ text, bold: true })),
+    ...Array.from({ length: count }, (_, i) => [
+      `COT-2026-${String(i).padStart(5, '0')}`,
+      `${String((i % 28) + 1).padStart(2, '0')}/11/2026`,
+      `Famille Ménage Bloc ${i % 40} parcelle ${i}`,
+      '5 000 FCFA',
+      `${(i % 6) * 1000} FCFA`,
+      `${Math.max(0, 5 - (i % 6)) * 1000} FCFA`,
+    ]),
+  ];
+  return render_pdf({
+    pageSize: 'A4',
+    pageOrientation: 'landscape',
+    content: [{ table: { headerRows: 1, widths: ['*', '*', '*', '*', '*', '*'], body } }],
+    defaultStyle: { fontSize: 9 },
+  } as unknown as Parameters<typeof render_pdf>[0]);
 }

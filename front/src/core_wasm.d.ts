@@ -17,3 +17,9 @@ declare module '@solvane/core-wasm-binary' {
   const base64: string;
   export default base64;
 }
+
+// The credential hash's small WebAssembly module as base64 text (empty when not built).
+declare module '@solvane/credential-hash-wasm' {
+  const base64: string;
+  export default base64;
+}

@@ -1,7 +1,10 @@
 // Adds the application's static files to the bundle: everything under
 // assets/ (logos, favicon) except the style sheet, which the bundle imports,
 // the screen icons under our own names, and the site icons rasterised from
-// assets/favicon.svg.
+// assets/favicon.svg. The publisher's logo, signature and stamp of the
+// certificates are rasterised the same way and reach the script as PNG data
+// addresses (module "virtual:solvane-issuer"), ready for the viewer, the
+// print page and the PDF writer alike.
 /// <reference types="node" />
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
@@ -30,6 +33,22 @@ function filesUnder(folder: string): string[] {
 
 function rasterise(svgPath: string, size: number): Buffer {
   return execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), svgPath]);
+}
+
+// About 300 dots per inch at the largest size the certificate gives them.
+const ISSUER_IMAGES: ReadonlyArray<[string, string, number]> = [
+  ['logo', 'logo-veldor.svg', 480],
+  ['signature', 'signature-veldor.svg', 480],
+  ['cachet', 'cachet-veldor.svg', 400],
+];
+const ISSUER_MODULE = 'virtual:solvane-issuer';
+
+function issuerModule(assetsFolder: string): string {
+  const lines = ISSUER_IMAGES.map(([name, file, width]) => {
+    const png = execFileSync('rsvg-convert', ['-w', String(width), join(assetsFolder, 'medias', 'emetteur', file)]);
+    return `export const ${name} = ${JSON.stringify(`data:image/png;base64,${png.toString('base64')}`)};`;
+  });
+  return lines.join('\n');
 }
 
 // An .ico holding PNG images, which every current browser and Windows reads.
@@ -75,8 +94,16 @@ export function staticFiles(assetsFolder: string): Map<string, Buffer | string> 
 export function solvaneAssets(assetsFolder: string): Plugin {
   let files: Map<string, Buffer | string> | undefined;
   const all = () => (files ??= staticFiles(assetsFolder));
+  let issuer: string | undefined;
   return {
     name: 'solvane-assets',
+    resolveId(id) {
+      return id === ISSUER_MODULE ? `\0${ISSUER_MODULE}` : null;
+    },
+    load(id) {
+      if (id !== `\0${ISSUER_MODULE}`) return null;
+      return (issuer ??= issuerModule(assetsFolder));
+    },
     generateBundle() {
       for (const [fileName, source] of all()) this.emitFile({ type: 'asset', fileName, source });
     },

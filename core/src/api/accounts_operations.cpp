@@ -4,6 +4,7 @@
 
 #include "api/json_codec.hpp"
 #include "api/operations.hpp"
+#include "solvane/accounts/credential_hash.hpp"
 #include "solvane/accounts/invitations.hpp"
 #include "solvane/accounts/qr.hpp"
 #include "solvane/accounts/roles.hpp"
@@ -74,6 +75,16 @@ std::uint32_t draw_arg(const Json& args, std::size_t i) {
 }  // namespace
 
 void add_accounts_operations(OperationTable& table) {
+  // The credential hash of pages without WebCrypto; a count outside 1..2^32-1 is refused.
+  table.emplace_back("pbkdf2_sha256", [](const Json& a) {
+    const double count = number_arg(a, 2);
+    if (!(count >= 1 && count <= 4294967295.0) || std::floor(count) != count) {
+      throw BadArgument("Le nombre d'itérations doit être un entier positif.");
+    }
+    const auto hex = accounts::pbkdf2_sha256_hex(text_arg(a, 0), text_arg(a, 1), static_cast<std::uint32_t>(count));
+    if (!hex) throw BadArgument("Le sel du compte est illisible.");
+    return Json(*hex);
+  });
   table.emplace_back("permissions_for_role", [](const Json& a) {
     return permissions_to_json(accounts::permissions_for_role(text_arg(a, 0)));
   });

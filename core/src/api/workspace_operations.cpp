@@ -177,6 +177,23 @@ void add_workspace_operations(OperationTable& table) {
          }
          return out;
        }},
+      {"list_view_fields",
+       [](const Json& a) {
+         const workspace::ListViewFields f = workspace::list_view_fields(module_arg(a, 0));
+         return Json{{"cles", f.keys}, {"prefixes", f.prefixes}};
+       }},
+      {"list_summary",
+       [](const Json& a) {
+         const auto layout =
+             bool_arg(a, 4) ? workspace::ListLayout::Phone : workspace::ListLayout::Desktop;
+         const workspace::ListSummary s = workspace::list_summary(
+             module_arg(a, 0), records_arg(a, 1), currency_arg(a, 2), bool_arg(a, 3, true), layout);
+         Json kpis = Json::array();
+         for (const auto& k : s.kpis) kpis.push_back(Json{{"libelle", k.libelle}, {"valeur", k.value}});
+         return Json{{"compte", s.count_line},
+                     {"indicateurs", std::move(kpis)},
+                     {"totaux", s.totals ? Json(*s.totals) : Json(nullptr)}};
+       }},
       {"list_view",
        [](const Json& a) {
          const auto layout =

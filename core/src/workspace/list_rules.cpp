@@ -412,10 +412,25 @@ std::string count_line(const std::vector<Record>& listed, bool can_write) {
   return line;
 }
 
-ListView list_view(const modules::ModuleDef& module, const std::vector<Record>& listed,
-                   std::string_view currency, bool can_write, ListLayout layout) {
-  ListView view;
-  view.count_line = count_line(listed, can_write);
+ListViewFields list_view_fields(const modules::ModuleDef& module) {
+  ListViewFields f;
+  f.keys = {"id", "est_exemple"};
+  for (std::string_view k : kLabelKeys) f.keys.emplace_back(k);
+  for (const std::string& k : module.colonnes) f.keys.push_back(k);
+  for (const modules::FieldDef& field : module.champs) {
+    if (field.type == "statut") f.keys.push_back(field.cle);
+  }
+  for (const modules::KpiDef& k : module.indicateurs) {
+    if (!k.field.empty()) f.keys.push_back(k.field);
+  }
+  for (std::string_view p : kLabelKeyPrefixes) f.prefixes.emplace_back(p);
+  return f;
+}
+
+ListSummary list_summary(const modules::ModuleDef& module, const std::vector<Record>& listed,
+                         std::string_view currency, bool can_write, ListLayout layout) {
+  ListSummary summary;
+  summary.count_line = count_line(listed, can_write);
 
   // Key figures leave the examples out as soon as one real record is listed.
   std::vector<Record> base;
@@ -425,10 +440,38 @@ ListView list_view(const modules::ModuleDef& module, const std::vector<Record>& 
   const std::vector<double> figures = modules::kpi_values(module, base.empty() ? listed : base);
   for (std::size_t i = 0; i < module.indicateurs.size() && i < figures.size(); ++i) {
     const modules::KpiDef& k = module.indicateurs[i];
-    view.kpis.push_back(KpiCard{k.libelle, k.est_montant
-                                               ? modules::format_amount(figures[i], currency)
-                                               : plain_number(figures[i])});
+    summary.kpis.push_back(KpiCard{k.libelle, k.est_montant
+                                                  ? modules::format_amount(figures[i], currency)
+                                                  : plain_number(figures[i])});
   }
+
+  if (layout != ListLayout::Phone || listed.empty()) return summary;
+  const std::vector<PhoneColumn> columns = phone_columns(module.champs, module.colonnes);
+  const bool any_amount =
+      std::any_of(columns.begin(), columns.end(), [](const PhoneColumn& c) { return c.amount; });
+  if (!any_amount) return summary;
+  std::vector<std::string> totals(columns.size());
+  for (std::size_t i = 1; i < columns.size(); ++i) {
+    if (!columns[i].amount) continue;
+    double sum = 0;
+    for (const Record& r : listed) {
+      const std::optional<double> n = value_as_number(r.get(columns[i].key));
+      if (n && std::isfinite(*n)) sum += *n;
+    }
+    totals[i] = modules::format_amount(round_to_cents(sum), currency);
+  }
+  totals[0] = "Total (" + std::to_string(listed.size()) + ")";
+  summary.totals = std::move(totals);
+  return summary;
+}
+
+ListView list_view(const modules::ModuleDef& module, const std::vector<Record>& listed,
+                   std::string_view currency, bool can_write, ListLayout layout) {
+  ListView view;
+  ListSummary summary = list_summary(module, listed, currency, can_write, layout);
+  view.count_line = std::move(summary.count_line);
+  view.kpis = std::move(summary.kpis);
+  view.totals = std::move(summary.totals);
 
   const bool phone = layout == ListLayout::Phone;
   if (phone) {
@@ -479,22 +522,6 @@ ListView list_view(const modules::ModuleDef& module, const std::vector<Record>& 
     view.rows.push_back(std::move(row));
   }
 
-  const bool any_amount = std::any_of(view.columns.begin(), view.columns.end(),
-                                      [](const ListColumn& c) { return c.amount; });
-  if (phone && !listed.empty() && any_amount) {
-    std::vector<std::string> totals(view.columns.size());
-    for (std::size_t i = 1; i < view.columns.size(); ++i) {
-      if (!view.columns[i].amount) continue;
-      double sum = 0;
-      for (const Record& r : listed) {
-        const std::optional<double> n = value_as_number(r.get(view.columns[i].key));
-        if (n && std::isfinite(*n)) sum += *n;
-      }
-      totals[i] = modules::format_amount(round_to_cents(sum), currency);
-    }
-    totals[0] = "Total (" + std::to_string(listed.size()) + ")";
-    view.totals = std::move(totals);
-  }
   return view;
 }
 

@@ -1,9 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { dump_store, fresh_store, journal_rows, restore_seams } from '../store/testing';
+import { dump_store, fresh_store, journal_rows, raw_db, restore_seams } from '../store/testing';
 import { read_parametre } from '../store/parametres';
 import { StoreError } from '../store/errors';
 import { verify_journal } from '../store/journal';
-import { create_owner, find_account, list_accounts, type Structure } from './account_store';
+import { account_view, create_owner, find_account, list_accounts, type Structure } from './account_store';
 import { hash_credential } from './credentials';
 
 const PIN = '482913';
@@ -96,5 +96,26 @@ describe('create_owner', () => {
     const before = await dump_store();
     await expect(create_owner('Awa', PIN, broken)).rejects.toBeInstanceOf(StoreError);
     expect(await dump_store()).toEqual(before);
+  });
+});
+
+describe('accounts read back', () => {
+  const good = { id: 'c1', identifiant: 'awa', role: 'operateur', sel_hex: 'ab', pin_hash_hex: 'cd', actif: true };
+
+  it.each([
+    ['no identifiant', { ...good, identifiant: undefined }],
+    ['a number for a salt', { ...good, sel_hex: 12 }],
+    ['no active flag', { ...good, actif: 'oui' }],
+  ])('a damaged row (%s) is named, not used', async (_why, row) => {
+    await (await raw_db()).put('comptes', row);
+    await expect(list_accounts()).rejects.toThrow(new StoreError('compte_illisible').message);
+    await expect(find_account('c1')).rejects.toBeInstanceOf(StoreError);
+  });
+
+  it('a sound row reads back, with its missing names empty; the screens get it without salt or hashes', async () => {
+    await (await raw_db()).put('comptes', good);
+    const [account] = await list_accounts();
+    expect(account).toMatchObject({ ...good, nom_complet: '', nom_affiche: '' });
+    expect(account_view(account!)).toMatchObject({ identifiant: 'awa', sel_hex: '', pin_hash_hex: '', mot_de_passe_hash_hex: '' });
   });
 });

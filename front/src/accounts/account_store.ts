@@ -68,18 +68,39 @@ export interface Structure {
   cachetDataUrl?: string;
 }
 
+const TEXT_FIELDS = ['id', 'identifiant', 'role', 'sel_hex', 'pin_hash_hex'] as const;
+
+/** A stored row as an account; a row missing what sign-in needs is named, not used. */
+export function checked_account(row: unknown): Account {
+  if (typeof row !== 'object' || row === null || Array.isArray(row)) throw new StoreError('compte_illisible');
+  const r = row as Record<string, unknown>;
+  for (const key of TEXT_FIELDS) if (typeof r[key] !== 'string') throw new StoreError('compte_illisible');
+  if (typeof r.actif !== 'boolean') throw new StoreError('compte_illisible');
+  return {
+    ...(r as unknown as Account),
+    nom_affiche: typeof r.nom_affiche === 'string' ? r.nom_affiche : '',
+    nom_complet: typeof r.nom_complet === 'string' ? r.nom_complet : '',
+    cree_le: typeof r.cree_le === 'string' ? r.cree_le : '',
+  };
+}
+
+/** The account as screens see it: no salt, no hash. */
+export function account_view(account: Account): Account {
+  return { ...account, sel_hex: '', pin_hash_hex: '', mot_de_passe_hash_hex: '' };
+}
+
 /** Every account, in primary-key order. */
 export function list_accounts(): Promise<Account[]> {
   return read_transaction([ACCOUNTS_TABLE], async (tx) => {
     const rows: unknown = await tx.objectStore(ACCOUNTS_TABLE).getAll();
-    return rows as Account[];
+    return (Array.isArray(rows) ? rows : []).map(checked_account);
   });
 }
 
 export function find_account(id: string): Promise<Account | undefined> {
   return read_transaction([ACCOUNTS_TABLE], async (tx) => {
     const row: unknown = await tx.objectStore(ACCOUNTS_TABLE).get(id);
-    return row as Account | undefined;
+    return row === undefined ? undefined : checked_account(row);
   });
 }
 

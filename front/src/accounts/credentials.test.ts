@@ -1,9 +1,12 @@
 /// <reference types="node" />
 import { pbkdf2Sync } from 'node:crypto';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { loadCore } from '../core';
+import { wasm_hasher } from './wasm_hashing';
 import {
   hash_credential,
   installSubtleForTests,
+  install_fast_hasher,
   random_hex,
   sha256_hex,
   sha256_hex_sync,
@@ -82,6 +85,33 @@ describe.each(IMPLEMENTATIONS)('hash_credential through %s', (_, subtle, viaWebC
 describe.each(IMPLEMENTATIONS.slice(0, 2))('our own 600 000-iteration vector through %s', (_, subtle) => {
   it('is the default iteration count', async () => {
     installSubtleForTests(subtle);
+    expect(await hash_credential(OWN_600K[0], OWN_600K[1])).toBe(OWN_600K[2]);
+  }, 20_000);
+});
+
+// A page without WebCrypto once the rules core is loaded: the same digits from WebAssembly.
+describe('hash_credential through the rules core', () => {
+  beforeAll(async () => {
+    await loadCore();
+    install_fast_hasher(wasm_hasher);
+    installSubtleForTests(null);
+  });
+  afterAll(() => install_fast_hasher(null));
+
+  it.each(VECTORS)('%s / %s / %i', async (secret, salt, iterations, expected) => {
+    installSubtleForTests(null);
+    expect(await hash_credential(secret, salt, iterations)).toBe(expected);
+  });
+
+  it.each([' 123456 ', 'café', 'cafe\u0301', '', 'x'.repeat(100)])('hashes the UTF-8 bytes as typed (%j)', async (secret) => {
+    installSubtleForTests(null);
+    const salt = 'A1B2c3d4e5f60718293a4b5c6d7e8f90';
+    const reference = pbkdf2Sync(Buffer.from(secret, 'utf8'), Buffer.from(salt, 'hex'), 3, 32, 'sha256');
+    expect(await hash_credential(secret, salt, 3)).toBe(reference.toString('hex'));
+  });
+
+  it('gives our own 600 000-iteration vector', async () => {
+    installSubtleForTests(null);
     expect(await hash_credential(OWN_600K[0], OWN_600K[1])).toBe(OWN_600K[2]);
   }, 20_000);
 });

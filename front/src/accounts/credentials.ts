@@ -15,6 +15,15 @@ const NO_RANDOM = "Le générateur aléatoire sécurisé de l'appareil est indis
 const BAD_SALT = 'Le sel du compte est illisible.';
 const BAD_ITERATIONS = "Le nombre d'itérations doit être un entier positif.";
 
+/** Hashes without WebCrypto, faster than the JavaScript below; null when it cannot. */
+export type FastHasher = (secret: string, selHex: string, iterations: number) => Promise<string | null>;
+let fastHasher: FastHasher | null = null;
+
+/** Installed at start-up (WebAssembly); without it the JavaScript fallback does the work. */
+export function install_fast_hasher(hasher: FastHasher | null): void {
+  fastHasher = hasher;
+}
+
 // Test seam: when set (even to null), it replaces crypto.subtle.
 let installedSubtle: SubtleCrypto | null | undefined;
 
@@ -72,6 +81,12 @@ export async function hash_credential(
     } catch {
       // A web view that lacks PBKDF2 in WebCrypto still gets the same answer below.
     }
+  }
+  // WebAssembly does the same work about twice as fast as JavaScript, once
+  // the application has installed it.
+  if (fastHasher !== null) {
+    const hex = await fastHasher(secret, sel_hex, iterations);
+    if (hex !== null) return hex;
   }
   const derived = await pbkdf2Async(sha256, password, salt, {
     c: iterations,

@@ -139,6 +139,11 @@ export interface PrintOutcome {
 
 /** Writes the page into an invisible frame and opens its print dialog. */
 export function print_document(doc: A4Document, frame: DocumentFrame): PrintOutcome {
+  return print_html(print_page_html(doc, frame));
+}
+
+/** Prints a self-contained page from an invisible frame. */
+export function print_html(html: string): PrintOutcome {
   const holder = document.createElement('iframe');
   holder.setAttribute('aria-hidden', 'true');
   holder.style.cssText = 'position:fixed;width:0;height:0;border:0;right:0;bottom:0';
@@ -152,7 +157,7 @@ export function print_document(doc: A4Document, frame: DocumentFrame): PrintOutc
       return { ok: true, message: PRINT_WINDOW };
     }
     inner.open();
-    inner.write(print_page_html(doc, frame));
+    inner.write(html);
     inner.close();
     setTimeout(() => {
       try {

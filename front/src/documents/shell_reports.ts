@@ -1,7 +1,7 @@
 // The requests for the documents the shell opens: the synthesis report, the journal and the team report.
 import type { RecordValues } from '../core';
 import type { JournalEntry } from '../store/journal';
-import { list_records } from '../store/records';
+import { read_table } from '../workspace/record_source';
 import type { ShellApi } from '../shell/shell_context';
 import { journal_document, pdf_file_name, synthesis_report_document, team_status_document, type TeamAccountRow } from './model';
 import { today_text } from './pdf_actions';
@@ -10,7 +10,7 @@ import type { ShellDocumentRequest } from './shell_document';
 /** Reads every module table first; building then happens per orientation. */
 export async function synthesis_request(shell: ShellApi): Promise<ShellDocumentRequest> {
   const recordsByModule: { [moduleId: string]: RecordValues[] } = {};
-  for (const m of shell.modules) recordsByModule[m.id] = await list_records(m.table);
+  for (const m of shell.modules) recordsByModule[m.id] = await read_table(m.table, false, shell.tablesExternes);
   return {
     orientation: 'portrait',
     build: (orientation) =>

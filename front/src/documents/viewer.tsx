@@ -1,5 +1,6 @@
 // The A4 viewer: sheets of the document, zoom and fits, pages, full screen,
 // a status line and the print / PDF actions the caller hands in.
+import type { ComponentChildren } from 'preact';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { type A4Document, document_frame, type Orientation, preview_pages } from './model';
 import { today_text } from './pdf_actions';
@@ -22,11 +23,13 @@ export interface ViewerProps {
   onOrientation(orientation: Orientation): void;
   operations: ViewerOperations;
   onClose(): void;
+  /** Certificate mode: this sheet, on a single page, in place of the document's. */
+  certificate?: ComponentChildren;
 }
 
 type Fit = 'largeur' | 'page' | 'manuel';
 
-export function A4Viewer({ doc, onOrientation, operations, onClose }: ViewerProps) {
+export function A4Viewer({ doc, onOrientation, operations, onClose, certificate }: ViewerProps) {
   const orientation: Orientation = doc.orientation === 'landscape' ? 'landscape' : 'portrait';
   const [pageIndex, setPageIndex] = useState(0);
   const [fit, setFit] = useState<Fit>('largeur');
@@ -40,12 +43,12 @@ export function A4Viewer({ doc, onOrientation, operations, onClose }: ViewerProp
 
   const view = useMemo(() => {
     try {
-      return { preview: preview_pages(doc, orientation), frame: document_frame(doc, today_text()) };
+      return { preview: preview_pages(doc, orientation, certificate !== undefined), frame: document_frame(doc, today_text()) };
     } catch (cause) {
       console.error(cause);
       return null;
     }
-  }, [doc, orientation]);
+  }, [doc, orientation, certificate === undefined]);
 
   useEffect(() => {
     setPageIndex(0);
@@ -146,7 +149,7 @@ export function A4Viewer({ doc, onOrientation, operations, onClose }: ViewerProp
           {view && page && (
             <div class="a4-scroll" style={{ width: `${w * zoom}px`, height: `${Math.max(h, sheet.current?.scrollHeight ?? h) * zoom}px` }}>
               <div ref={sheet} class="a4-scale" style={{ width: `${w}px`, minHeight: `${h}px`, transform: `scale(${zoom})` }}>
-                <Sheet doc={doc} frame={view.frame} page={page} subtitle={view.preview.sousTitre} />
+                {certificate ?? <Sheet doc={doc} frame={view.frame} page={page} subtitle={view.preview.sousTitre} />}
               </div>
             </div>
           )}

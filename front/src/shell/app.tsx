@@ -2,8 +2,8 @@
 // frame; the session (sign-in, locks), the theme, the display preferences
 // and the navigation state live here and reach the screens through the shell.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { list_accounts, type Account, type Structure } from '../accounts/account_store';
-import type { ExpiryCause } from '../accounts/inactivity';
+import { account_view, list_accounts, type Account, type Structure } from '../accounts/account_store';
+import { SECONDARY_LIMIT_MS, type ExpiryCause } from '../accounts/inactivity';
 import { LockScreen } from '../accounts/lock_screen';
 import { permissions_for_role, role_label } from '../accounts/roles';
 import { SESSION_UID_KEY } from '../accounts/session';
@@ -17,6 +17,14 @@ import { now_ms } from '../store/clock';
 import { openStore } from '../store/db';
 import { TeamHost } from '../team/team_host';
 import { useTeamCadence } from '../team/use_team_cadence';
+import { ConnectionBanner } from '../team/secondary/connection_banner';
+import { detect_secondary, page_facts } from '../team/secondary/detect_secondary';
+import { JoinScreen } from '../team/secondary/join_screen';
+import { start_secondary, type SecondaryRuntime } from '../team/secondary/start_secondary';
+import { TeamApi } from '../team/secondary/team_api';
+import { INACTIVE, INACTIVE_HIDDEN, SIGNED_OUT } from '../team/secondary/texts';
+import { useClientState, useSecondaryCycle } from '../team/secondary/use_secondary';
+import { count_tables } from '../workspace/record_source';
 import { read_parametre } from '../store/parametres';
 import { count_module_records } from '../store/records';
 import { device_label } from './device_label';
@@ -43,7 +51,7 @@ import type { ScreenKey } from './screens';
 import { apply_form_display, read_form_display } from './settings/form_display';
 import { default_structure } from './settings/structure';
 import { ShellContext, type ShellApi } from './shell_context';
-import { start_application } from './startup';
+import { failure_message, start_application } from './startup';
 import { LOADING, RETRY } from './texts';
 import { apply_theme, other_theme, read_theme, save_theme, type Theme } from './theme';
 import { useHistoryBack } from './use_back_guard';
@@ -60,12 +68,24 @@ async function loadModules(): Promise<readonly ModuleDef[]> {
   return catalogue();
 }
 
+/** A collaborator's device keeps module data on the desktop; the store only serves training. */
+async function loadSecondaryModules(): Promise<readonly ModuleDef[]> {
+  await loadCore();
+  await openStore().catch((cause: unknown) => console.error(cause));
+  return catalogue();
+}
+
 export function App() {
   const viewport = useViewport();
   const [phase, setPhase] = useState<Phase>({ etat: 'chargement' });
   const [modules, setModules] = useState<readonly ModuleDef[]>([]);
   const [accounts, setAccounts] = useState<Account[]>([]);
-  const [account, setAccount] = useState<Account | null>(null);
+  const [localAccount, setAccount] = useState<Account | null>(null);
+  // Set when this page is a collaborator's device joined to the desktop.
+  const [runtime, setRuntime] = useState<SecondaryRuntime | null>(null);
+  const remote = useClientState(runtime?.client ?? null);
+  const secondary = runtime !== null;
+  const account = secondary ? (remote?.account ?? null) : localAccount;
   const [locked, setLocked] = useState(false);
   const [lockReason, setLockReason] = useState('');
   const [structure, setStructure] = useState<Structure>(default_structure);
@@ -80,12 +100,34 @@ export function App() {
   const [dataVersion, setDataVersion] = useState(0);
 
   const accountId = account?.id;
+  // Screens get the account without its salt and hashes.
+  const shownAccount = useMemo(() => (account === null ? null : account_view(account)), [account]);
   const perms = useMemo(() => permissions_for_role(account?.role), [account?.role]);
-  const access = useMemo(() => ({ secondary: false, perms }), [perms]);
+  const access = useMemo(() => ({ secondary, perms }), [secondary, perms]);
 
   // Start-up, once, and again after "Réessayer" (another window closed, space freed).
   const [attempt, setAttempt] = useState(0);
   useEffect(() => {
+    void (async () => {
+      const api = new TeamApi();
+      const found = await detect_secondary(page_facts(), () => api.info());
+      if (found.secondary) {
+        try {
+          const mods = await loadSecondaryModules();
+          setRuntime(await start_secondary(api, found, mods));
+          setModules(mods);
+          setPhase({ etat: 'pret' });
+        } catch (cause) {
+          console.error(cause);
+          setPhase({ etat: 'erreur', message: failure_message(cause) });
+        }
+        return;
+      }
+      startPrincipal();
+    })();
+  }, [attempt]);
+
+  const startPrincipal = () => {
     void start_application({
       loadModules,
       listAccounts: list_accounts,
@@ -110,7 +152,7 @@ export function App() {
       setPhase({ etat: 'pret' });
       void team.load_status();
     });
-  }, [attempt]);
+  };
 
   // The update reminder, at start-up and once a minute after.
   const ready = phase.etat === 'pret';
@@ -161,13 +203,16 @@ export function App() {
         },
       }),
   );
-  useTeamCadence(team, false);
+  useTeamCadence(team, secondary);
+  useSecondaryCycle(runtime?.client ?? null, secondary && account !== null);
 
   // Screens call this after changing module data: recount; a pull then republishes to the team server.
   const refreshCounts = useCallback(async () => {
+    // A collaborator's counts follow the copied tables by themselves.
+    if (secondary) return;
     void team.pull_and_apply();
     await recount();
-  }, [team, recount]);
+  }, [team, recount, secondary]);
 
   // Every arrival: back to the top; on the dashboard, fresh counts.
   const arrival = nav.arrival;
@@ -175,7 +220,7 @@ export function App() {
   useEffect(() => {
     if (arrival === 0) return;
     window.scrollTo(0, 0);
-    if (screen === 'accueil') void recount();
+    if (screen === 'accueil' && !secondary) void recount();
   }, [arrival]);
 
   const enter = useCallback((signedIn: Account) => {
@@ -188,6 +233,7 @@ export function App() {
 
   const lock = useCallback(
     (reason: string) => {
+      if (runtime !== null) return void runtime.client.sign_out(SIGNED_OUT);
       save_theme(theme, accountId);
       launchValues.removeItem(SESSION_UID_KEY);
       setLockReason(reason);
@@ -196,12 +242,18 @@ export function App() {
       // Accounts may have changed since start-up; the lock screen offers the current ones.
       list_accounts().then(setAccounts, (cause: unknown) => console.error(cause));
     },
-    [theme, accountId],
+    [theme, accountId, runtime],
   );
 
-  const working = phase.etat === 'pret' && account !== null && !locked;
-  useInactivityLock(working, (cause: ExpiryCause) =>
+  const working = phase.etat === 'pret' && account !== null && (secondary || !locked);
+  useInactivityLock(working && !secondary, (cause: ExpiryCause) =>
     lock(cause === 'inactivite' ? LOCK_INACTIVITY : LOCK_BACKGROUND),
+  );
+  // A collaborator's session ends after five minutes, the desktop told.
+  useInactivityLock(
+    working && secondary,
+    (cause: ExpiryCause) => void runtime?.client.sign_out(cause === 'inactivite' ? INACTIVE : INACTIVE_HIDDEN),
+    SECONDARY_LIMIT_MS,
   );
 
   // The conflict window floats over everything: Back puts its conflicts off first.
@@ -209,7 +261,8 @@ export function App() {
     if (conflict_queue().length > 0) return clear_conflicts();
     setNav((s) => back(s, screenBack.current ?? undefined));
   }, []);
-  useHistoryBack(phase.etat === 'pret', () => {
+  // The join page of a collaborator's device keeps the browser's own Back.
+  useHistoryBack(phase.etat === 'pret' && (!secondary || account !== null), () => {
     if (working) doBack();
   });
 
@@ -288,6 +341,27 @@ export function App() {
     );
   }
 
+  if (runtime !== null && (account === null || remote === null)) {
+    return (
+      <>
+        <PlainHeader phone={viewport.phone} />
+        <JoinScreen
+          key={remote?.tablesVersion ?? 0}
+          api={runtime.api}
+          deviceLabel={runtime.deviceLabel}
+          structureNom={runtime.info.structure_nom ?? ''}
+          invite={runtime.info.invite}
+          firstMessage={remote?.message ?? ''}
+          onSignedIn={(outcome) => {
+            runtime.client.signed_in(outcome.token, outcome.account, outcome.structure);
+            setNav((s) => ({ ...initial_nav(), arrival: s.arrival + 1 }));
+            void runtime.client.refresh_from_principal();
+          }}
+        />
+      </>
+    );
+  }
+
   if (account === null) {
     return (
       <>
@@ -314,23 +388,26 @@ export function App() {
 
   const shell: ShellApi = {
     modules,
-    account,
+    account: shownAccount ?? account_view(account),
     perms,
     roleLabel: role_label(account.role),
-    structure,
+    structure: remote?.structure ?? structure,
     setStructure,
     phone: viewport.phone,
-    secondary: false,
+    secondary,
+    tablesExternes: remote?.tables ?? null,
+    online: remote?.online ?? true,
+    ...(runtime !== null ? { mutationExterne: (input) => runtime.client.send_mutation(input) } : {}),
     training: nav.training,
     setTraining,
-    counts,
+    counts: remote !== null ? count_tables(remote.tables, modules) : counts,
     deviceLabel,
     goToScreen,
     openModule,
     back: doBack,
     refreshCounts,
     team,
-    dataVersion,
+    dataVersion: dataVersion + (remote?.tablesVersion ?? 0),
     setDirty,
     setModuleView,
     setScreenBack,
@@ -346,6 +423,18 @@ export function App() {
   return (
     <ShellContext.Provider value={shell}>
       <MainFrame
+        banner={
+          runtime !== null && remote !== null ? (
+            <ConnectionBanner
+              online={remote.online}
+              name={account.nom_complet || account.identifiant}
+              roleLabel={shell.roleLabel}
+              pending={remote.pending}
+              onSync={() => void runtime.client.sync()}
+              onSignOut={() => void runtime.client.sign_out(SIGNED_OUT)}
+            />
+          ) : null
+        }
         shell={shell}
         nav={nav}
         viewport={viewport}

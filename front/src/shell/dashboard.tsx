@@ -23,6 +23,7 @@ import {
   QUICK_ACCESS,
   SESSION_PREFIX,
 } from './texts';
+import { DEVICE_CARD, DEVICE_OFFLINE, DEVICE_ONLINE } from '../team/secondary/texts';
 
 function Identity() {
   const { structure, account, roleLabel, phone } = useShell();
@@ -134,10 +135,17 @@ export function Dashboard() {
           <dt>{FIGURE_MODULES}</dt>
           <dd>{count_text(modules.length)}</dd>
         </div>
-        <div class="figure figure--device">
-          <dt>{FIGURE_DEVICE}</dt>
-          <dd>{deviceLabel || '—'}</dd>
-        </div>
+        {secondary ? (
+          <div class="figure figure--device figure--connection">
+            <dt>{DEVICE_CARD}</dt>
+            <dd>{shell.online ? DEVICE_ONLINE : DEVICE_OFFLINE}</dd>
+          </div>
+        ) : (
+          <div class="figure figure--device">
+            <dt>{FIGURE_DEVICE}</dt>
+            <dd>{deviceLabel || '—'}</dd>
+          </div>
+        )}
       </dl>
       <section class="quick-access" aria-labelledby="quick-access-title">
         <h2 id="quick-access-title">{QUICK_ACCESS}</h2>

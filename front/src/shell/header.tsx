@@ -8,6 +8,8 @@ import {
   APP_NAME,
   BACK,
   HIDE_SIDEBAR,
+  DISCONNECT_BUTTON_NAME,
+  DISCONNECT_BUTTON_TIP,
   LOCK_BUTTON_NAME,
   LOCK_BUTTON_TIP,
   MENU_BUTTON,
@@ -60,6 +62,8 @@ export interface HeaderProps {
   onDashboard: boolean;
   theme: Theme;
   identifiant: string;
+  /** A collaborator's device: the padlock disconnects from the desktop. */
+  secondary?: boolean;
   canOpenSettings: boolean;
   sidebarHidden: boolean;
   modulesDrawerOpen: boolean;
@@ -134,8 +138,8 @@ export function Header(p: HeaderProps) {
         <button
           type="button"
           class="header-button"
-          aria-label={LOCK_BUTTON_NAME}
-          title={LOCK_BUTTON_TIP(p.identifiant)}
+          aria-label={p.secondary === true ? DISCONNECT_BUTTON_NAME : LOCK_BUTTON_NAME}
+          title={p.secondary === true ? DISCONNECT_BUTTON_TIP(p.identifiant) : LOCK_BUTTON_TIP(p.identifiant)}
           onClick={p.onLock}
         >
           <Icon name="cadenas" />

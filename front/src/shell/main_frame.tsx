@@ -9,6 +9,9 @@ import { Drawer } from './drawer';
 import { GuardDialog } from './guard_dialog';
 import { Header } from './header';
 import { UpdatesScreen } from '../learning/updates_screen';
+import { AboutScreen } from '../learning/about_screen';
+import { HelpScreen } from '../learning/help_screen';
+import { TrainingScreen } from '../learning/training_screen';
 import { JournalScreen } from './journal_screen';
 import { modules_drawer_sections, plus_drawer_sections, sidebar_entries, type MenuAction, type MenuContext } from './menus';
 import { ModuleScreen } from './module_screen';
@@ -33,6 +36,8 @@ export interface FrameProps {
   onToggleSidebar(): void;
   onTheme(): void;
   onLock(): void;
+  /** Above the header: a collaborator's connection band. */
+  banner?: ComponentChildren;
   onStay(): void;
   onLeave(): void;
 }
@@ -49,6 +54,12 @@ function screenContent(nav: NavState): ComponentChildren {
       return <TeamScreen key={nav.arrival} />;
     case 'mises_a_jour':
       return <UpdatesScreen key={nav.arrival} />;
+    case 'formation':
+      return <TrainingScreen key={nav.arrival} />;
+    case 'aide':
+      return <HelpScreen key={nav.arrival} />;
+    case 'apropos':
+      return <AboutScreen key={nav.arrival} />;
     default:
       return <Dashboard />;
   }
@@ -74,6 +85,7 @@ export function MainFrame(p: FrameProps) {
     !viewport.keyboardOpen;
   return (
     <div class={`app-frame layout-${viewport.layout}${showBottomBar ? ' has-bottom-bar' : ''}`}>
+      {p.banner}
       {shell.training && (
         <div class="banner banner--training" role="status">
           <span>{TRAINING_BANNER}</span>
@@ -86,6 +98,7 @@ export function MainFrame(p: FrameProps) {
         onDashboard={nav.screen === 'accueil'}
         theme={p.theme}
         identifiant={shell.account.identifiant}
+        secondary={shell.secondary}
         canOpenSettings={shell.perms.peutGererParametres && !shell.secondary}
         sidebarHidden={p.sidebarHidden}
         modulesDrawerOpen={nav.modulesDrawer}

@@ -28,32 +28,43 @@ const labels = (sections: { title: string; entries: { label: string }[] }[]) =>
 describe('menus', () => {
   it('gives the owner the sidebar with short names when narrow', () => {
     expect(sidebar_entries(ctx('proprietaire'), true).map((e) => e.label)).toEqual([
-      'Accueil', 'R1', 'Registre 2', 'R3', 'R4', 'R5', 'Équipe', 'Audit', 'MAJ',
+      'Accueil', 'R1', 'Registre 2', 'R3', 'R4', 'R5', 'Équipe', 'Audit', 'Formation', 'Aide', 'MAJ', 'À propos',
     ]);
-    expect(sidebar_entries(ctx('proprietaire'), false).at(-1)?.label).toBe('Mises à jour');
+    expect(sidebar_entries(ctx('proprietaire'), false).at(-2)?.label).toBe('Mises à jour');
   });
 
   it('gives the owner the full modules drawer', () => {
     expect(labels(modules_drawer_sections(ctx('proprietaire')))).toEqual([
       ['Navigation', ['Tableau de bord']],
       ['Modules métier', ['Registre 1', 'Registre 2', 'Registre 3', 'Registre 4', 'Registre 5']],
-      ['Compte, Outils & Administration', ['Paramètres', 'Équipe & Wi-Fi', 'Mises à jour & Nouveautés', 'Journal SHA-256']],
+      ['Compte, Outils & Administration', ['Paramètres', 'Équipe & Wi-Fi', 'Mises à jour & Nouveautés', 'Journal SHA-256', 'Formation', 'Aide interactive', 'À propos']],
       ['Session & Affichage', ['Mode sombre', 'Verrouiller la session']],
     ]);
+  });
+
+  it("offers a collaborator's device neither the team, journal, settings nor updates, and a Wi-Fi sign-out", () => {
+    const phone = ctx('gestionnaire', { access: { secondary: true, perms: permissions_for_role('gestionnaire') } });
+    // Training, help and about are everyone's; the other tools are the principal's.
+    expect(labels(modules_drawer_sections(phone)).slice(2)).toEqual([
+      ['Compte, Outils & Administration', ['Formation', 'Aide interactive', 'À propos']],
+      ['Session & Affichage', ['Mode sombre', 'Déconnexion Wi-Fi']],
+    ]);
+    expect(plus_drawer_sections(phone).at(-1)?.entries.map((e) => e.label)).toEqual(['Mode sombre', 'Déconnexion Wi-Fi']);
+    expect(sidebar_entries(phone, false).map((e) => e.label)).toEqual(['Accueil', ...modules.map((m) => m.nom), 'Formation', 'Aide', 'À propos']);
   });
 
   it('puts modules 4 and 5 and the tools in the "Plus" drawer', () => {
     expect(labels(plus_drawer_sections(ctx('proprietaire', { theme: 'sombre' })))).toEqual([
       ['Autres modules', ['Registre 4', 'Registre 5']],
-      ['Compte, Outils & Administration', ['Tableau de bord', 'Paramètres', 'Équipe & Wi-Fi', 'Mises à jour & Nouveautés', 'Audit SHA-256']],
+      ['Compte, Outils & Administration', ['Tableau de bord', 'Paramètres', 'Équipe & Wi-Fi', 'Mises à jour & Nouveautés', 'Audit SHA-256', 'Formation', 'Aide', 'À propos']],
       ['Affichage & Session', ['Mode clair', 'Verrouiller']],
     ]);
   });
 
   it.each([
-    ['gestionnaire', ['Tableau de bord', 'Mises à jour & Nouveautés', 'Audit SHA-256']],
-    ['operateur', ['Tableau de bord', 'Mises à jour & Nouveautés']],
-    ['lecteur', ['Tableau de bord', 'Mises à jour & Nouveautés']],
+    ['gestionnaire', ['Tableau de bord', 'Mises à jour & Nouveautés', 'Audit SHA-256', 'Formation', 'Aide', 'À propos']],
+    ['operateur', ['Tableau de bord', 'Mises à jour & Nouveautés', 'Formation', 'Aide', 'À propos']],
+    ['lecteur', ['Tableau de bord', 'Mises à jour & Nouveautés', 'Formation', 'Aide', 'À propos']],
   ])('offers a %s only the screens of the role', (role, tools) => {
     const plus = plus_drawer_sections(ctx(role));
     expect(plus[1]?.entries.map((e) => e.label)).toEqual(tools);
@@ -74,6 +85,8 @@ describe('menus', () => {
       ...plus_drawer_sections(phone).flatMap((s) => s.entries),
     ].map((e) => e.key);
     expect(all.filter((k) => ['equipe', 'journal', 'parametres'].includes(k))).toEqual([]);
+    // Training, help and about are everyone's, on every device.
+    expect(all.filter((k) => ['formation', 'aide', 'apropos'].includes(k))).toHaveLength(9);
   });
 
   it('marks the current module active in every menu', () => {

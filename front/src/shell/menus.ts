@@ -5,12 +5,17 @@ import type { ScreenKey } from './screens';
 import { may_open, type Access } from './screens';
 import type { Theme } from './theme';
 import {
+  ABOUT,
   AUDIT,
+  ENTRY_HELP,
+  HELP,
+  TRAINING,
   ENTRY_AUDIT,
   ENTRY_DARK,
   ENTRY_DASHBOARD,
   ENTRY_JOURNAL,
   ENTRY_LIGHT,
+  ENTRY_DISCONNECT,
   ENTRY_LOCK,
   ENTRY_LOCK_SHORT,
   ENTRY_SETTINGS,
@@ -68,6 +73,16 @@ function updatesEntry(ctx: MenuContext, label: string): MenuEntry[] {
   return screenEntry(ctx, 'mises_a_jour', label, 'rafraichir').map((e) => ({ ...e, dot: ctx.updateReminder }));
 }
 
+/** Training, help and about close every menu's list of tools. */
+function learningEntries(ctx: MenuContext, helpLabel: string, updates: MenuEntry[] = []): MenuEntry[] {
+  return [
+    ...screenEntry(ctx, 'formation', TRAINING, 'formation'),
+    ...screenEntry(ctx, 'aide', helpLabel, 'aide'),
+    ...updates,
+    ...screenEntry(ctx, 'apropos', ABOUT, 'info'),
+  ];
+}
+
 function moduleEntry(ctx: MenuContext, m: ModuleDef, short: boolean): MenuEntry {
   return {
     key: m.id,
@@ -100,7 +115,7 @@ export function sidebar_entries(ctx: MenuContext, short: boolean): MenuEntry[] {
     ...ctx.modules.map((m) => moduleEntry(ctx, m, short)),
     ...screenEntry(ctx, 'equipe', TEAM, 'equipe'),
     ...screenEntry(ctx, 'journal', AUDIT, 'journal'),
-    ...updatesEntry(ctx, short ? UPDATES_SHORT : UPDATES),
+    ...learningEntries(ctx, HELP, updatesEntry(ctx, short ? UPDATES_SHORT : UPDATES)),
   ];
 }
 
@@ -116,9 +131,10 @@ export function modules_drawer_sections(ctx: MenuContext): MenuSection[] {
         ...screenEntry(ctx, 'equipe', ENTRY_TEAM, 'equipe'),
         ...updatesEntry(ctx, ENTRY_UPDATES),
         ...screenEntry(ctx, 'journal', ENTRY_JOURNAL, 'journal'),
+        ...learningEntries(ctx, ENTRY_HELP),
       ],
     },
-    { title: SECTION_SESSION, entries: [themeEntry(ctx), lockEntry(ENTRY_LOCK)] },
+    { title: SECTION_SESSION, entries: [themeEntry(ctx), lockEntry(ctx.access.secondary ? ENTRY_DISCONNECT : ENTRY_LOCK)] },
   ].filter((s) => s.entries.length > 0);
 }
 
@@ -134,8 +150,9 @@ export function plus_drawer_sections(ctx: MenuContext): MenuSection[] {
         ...screenEntry(ctx, 'equipe', ENTRY_TEAM, 'equipe'),
         ...updatesEntry(ctx, ENTRY_UPDATES),
         ...screenEntry(ctx, 'journal', ENTRY_AUDIT, 'journal'),
+        ...learningEntries(ctx, HELP),
       ],
     },
-    { title: SECTION_DISPLAY_SESSION, entries: [themeEntry(ctx), lockEntry(ENTRY_LOCK_SHORT)] },
+    { title: SECTION_DISPLAY_SESSION, entries: [themeEntry(ctx), lockEntry(ctx.access.secondary ? ENTRY_DISCONNECT : ENTRY_LOCK_SHORT)] },
   ].filter((s) => s.entries.length > 0);
 }

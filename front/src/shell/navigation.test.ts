@@ -114,7 +114,9 @@ describe('permissions', () => {
     ['operator', 'equipe', false, operator],
     ['owner on a secondary device', 'equipe', false, ownerOnPhone],
     ['owner on a secondary device', 'parametres', false, ownerOnPhone],
-    ['owner, screen not in this version', 'formation', false, owner],
+    ['operator', 'formation', true, operator],
+    ['owner on a secondary device', 'aide', true, ownerOnPhone],
+    ['owner on a secondary device', 'apropos', true, ownerOnPhone],
   ])('%s → %s: %s', (_, screen, allowed, access) => {
     const start = walk(['module2']);
     const state = go_to_screen(start, screen as 'journal', false, access);

@@ -32,9 +32,9 @@ export const SCREENS: Readonly<Record<ScreenKey, ScreenInfo>> = {
   mises_a_jour: { titre: 'Mises à jour & Nouveautés', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: true, disponible: true },
   equipe: { titre: 'Équipe & Wi-Fi local', barreContexte: true, boutonAccueil: true, barreBas: false, permission: 'peutGererEquipe', principalSeulement: true, disponible: true },
   journal: { titre: "Journal d'audit SHA-256", barreContexte: true, boutonAccueil: true, barreBas: false, permission: 'peutVoirAudit', principalSeulement: true, disponible: true },
-  formation: { titre: 'Formation hors ligne', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: false, disponible: false },
-  aide: { titre: 'Aide interactive', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: false, disponible: false },
-  apropos: { titre: 'À propos', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: false, disponible: false },
+  formation: { titre: 'Formation hors ligne', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: false, disponible: true },
+  aide: { titre: 'Aide interactive', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: false, disponible: true },
+  apropos: { titre: 'À propos', barreContexte: true, boutonAccueil: true, barreBas: false, principalSeulement: false, disponible: true },
 };
 
 export interface Access {

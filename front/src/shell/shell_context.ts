@@ -5,7 +5,9 @@ import { useContext, useEffect } from 'preact/hooks';
 import type { Account, Structure } from '../accounts/account_store';
 import type { Permissions } from '../accounts/roles';
 import type { ModuleDef } from '../core';
+import type { MutationInput, SendOutcome } from '../team/secondary/secondary_client';
 import type { TeamHost } from '../team/team_host';
+import type { ExternalTables } from '../workspace/record_source';
 import type { ModuleView } from './navigation';
 import type { ScreenKey } from './screens';
 
@@ -19,6 +21,12 @@ export interface ShellApi {
   setStructure(profile: Structure): void;
   phone: boolean;
   secondary: boolean;
+  /** On a collaborator's device: the desktop's tables as last copied, else null. */
+  tablesExternes: ExternalTables | null;
+  /** On a collaborator's device: sends one change to the desktop. */
+  mutationExterne?: (input: MutationInput) => Promise<SendOutcome>;
+  /** On a collaborator's device: whether the desktop answered the last exchange. */
+  online: boolean;
   training: boolean;
   /** On from a module's form or the training screen; off from the banner. */
   setTraining(on: boolean): void;

@@ -15,6 +15,9 @@ export const SHOW_SIDEBAR = 'Afficher menu';
 export const THEME_BUTTON_NAME = 'Changer de thème';
 export const SETTINGS_BUTTON_NAME = 'Paramètres';
 export const LOCK_BUTTON_NAME = 'Verrouiller la session';
+export const DISCONNECT_BUTTON_NAME = 'Déconnecter la session Wi-Fi';
+export const DISCONNECT_BUTTON_TIP = (identifiant: string): string => `Déconnexion (${identifiant})`;
+export const ENTRY_DISCONNECT = 'Déconnexion Wi-Fi';
 export const LOCK_BUTTON_TIP = (identifiant: string): string => `Verrouiller (${identifiant})`;
 export const HOME = 'Accueil';
 export const CLOSE = 'Fermer';
@@ -45,6 +48,10 @@ export const ENTRY_DARK = 'Mode sombre';
 export const ENTRY_LIGHT = 'Mode clair';
 export const ENTRY_LOCK = 'Verrouiller la session';
 export const ENTRY_LOCK_SHORT = 'Verrouiller';
+export const TRAINING = 'Formation';
+export const HELP = 'Aide';
+export const ENTRY_HELP = 'Aide interactive';
+export const ABOUT = 'À propos';
 export const PLUS = 'Plus';
 
 // Unsaved-changes guard

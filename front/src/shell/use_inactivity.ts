@@ -3,12 +3,16 @@
 import { useEffect, useRef } from 'preact/hooks';
 import { InactivityWatch, PRINCIPAL_LIMIT_MS, type ExpiryCause } from '../accounts/inactivity';
 
-export function useInactivityLock(active: boolean, onExpire: (cause: ExpiryCause) => void): void {
+export function useInactivityLock(
+  active: boolean,
+  onExpire: (cause: ExpiryCause) => void,
+  limitMs: number = PRINCIPAL_LIMIT_MS,
+): void {
   const expire = useRef(onExpire);
   expire.current = onExpire;
   useEffect(() => {
     if (!active) return;
-    const watch = new InactivityWatch({ limitMs: PRINCIPAL_LIMIT_MS, onExpire: (c) => expire.current(c) });
+    const watch = new InactivityWatch({ limitMs, onExpire: (c) => expire.current(c) });
     const activity = () => watch.activity();
     const visibility = () => watch.visibilityChanged(document.visibilityState === 'hidden');
     watch.start();
@@ -21,5 +25,5 @@ export function useInactivityLock(active: boolean, onExpire: (cause: ExpiryCause
       window.removeEventListener('pointerdown', activity, true);
       document.removeEventListener('visibilitychange', visibility);
     };
-  }, [active]);
+  }, [active, limitMs]);
 }

@@ -84,7 +84,13 @@ export function openStore(): Promise<SolvaneDatabase> {
 async function open(): Promise<SolvaneDatabase> {
   await loadCore();
   const catalogued = catalogue();
-  const db = await openDB<SolvaneSchema>(DB_NAME, DB_VERSION, {
+  // Another window holding an older version blocks an upgrade until it
+  // closes: the user is told at once instead of waiting on a blank screen.
+  let refuse: (cause: StoreError) => void = () => undefined;
+  const blocked = new Promise<never>((_, reject) => {
+    refuse = reject;
+  });
+  const request = openDB<SolvaneSchema>(DB_NAME, DB_VERSION, {
     upgrade(database) {
       // Version 1 is the only version: the upgrade runs once, on an empty database.
       const raw = database as unknown as IDBPDatabase;
@@ -92,7 +98,7 @@ async function open(): Promise<SolvaneDatabase> {
       for (const m of catalogued) createTable(raw, m.table, m.index[0] ?? 'id', m.index.slice(1));
     },
     blocked() {
-      // Never at version 1; kept so a future upgrade cannot hang silently.
+      refuse(new StoreError('bloquee'));
     },
     blocking() {
       db.close();
@@ -103,6 +109,14 @@ async function open(): Promise<SolvaneDatabase> {
       opening = undefined;
     },
   });
+  let db: SolvaneDatabase;
+  try {
+    db = await Promise.race([request, blocked]);
+  } catch (cause) {
+    // Opened after all, once the other window let go: not ours to keep.
+    request.then((late) => late.close(), () => undefined);
+    throw cause;
+  }
   modules = catalogued;
   return db;
 }

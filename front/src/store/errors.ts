@@ -8,7 +8,8 @@ export type StoreErrorCode =
   | 'table_inconnue'
   | 'proprietaire_existant'
   | 'ecriture'
-  | 'lecture';
+  | 'lecture'
+  | 'compte_illisible';
 
 const MESSAGES: Readonly<Record<StoreErrorCode, string>> = {
   indisponible: "La base de données locale de l'appareil ne peut pas être ouverte.",
@@ -21,6 +22,8 @@ const MESSAGES: Readonly<Record<StoreErrorCode, string>> = {
   proprietaire_existant: 'Un compte Propriétaire existe déjà sur cet appareil.',
   ecriture: "L'enregistrement dans la base de données locale a échoué ; rien n'a été modifié.",
   lecture: 'La lecture de la base de données locale a échoué.',
+  compte_illisible:
+    "Un compte enregistré sur cet appareil est illisible : restaurez une sauvegarde ou contactez l'assistance.",
 };
 
 export class StoreError extends Error {

@@ -98,17 +98,29 @@ export interface ColumnNeeds {
   unbreakable: boolean;
 }
 
+/** How many of a column's longest texts (and words) are measured. */
+const MEASURED = 40;
+
+/** The `k` longest distinct strings: widths follow lengths closely enough to find the widest among them. */
+function longest_of(texts: Iterable<string>, k: number): string[] {
+  const distinct = [...new Set(texts)];
+  if (distinct.length <= k) return distinct;
+  return distinct.sort((a, b) => b.length - a.length).slice(0, k);
+}
+
 export function column_needs(column: ColumnTexts, measure?: Measure): ColumnNeeds {
+  // A long list repeats and resembles itself: measuring every cell would cost
+  // more than drawing the list, so only the longest texts and words are.
+  const cells = [...column.cells];
   let longest = 0;
+  for (const cell of longest_of(cells, MEASURED)) longest = Math.max(longest, text_width(cell, measure).text);
   let word = 0;
+  const words = cells.flatMap((c) => longest_of(c.split(' '), 1));
+  for (const w of longest_of(words, MEASURED)) word = Math.max(word, text_width(w, measure).word);
   // The widest date, code or amount: the column never gets narrower, whatever the window.
   let kept = 0;
-  for (const cell of column.cells) {
-    const width = text_width(cell, measure);
-    longest = Math.max(longest, width.text);
-    word = Math.max(word, width.word);
-    for (const w of cell.split(' ')) if (w !== '' && is_glued_word(w)) kept = Math.max(kept, text_width(w, measure).text);
-  }
+  const glued = cells.flatMap((c) => (/\d/.test(c) ? c.split(' ').filter((w) => /\d/.test(w) && is_glued_word(w)) : []));
+  for (const w of longest_of(glued, MEASURED)) kept = Math.max(kept, text_width(w, measure).text);
   // A header line may also break after a slash ("encaissée/payée"); a header
   // runs on three lines at most.
   const headerWidth = text_width(column.header.replace(/\//g, '/ '), measure);

@@ -24,13 +24,34 @@ export function status_field(module: ModuleDef): FieldDef | undefined {
   return module.champs.find((f) => f.type === 'statut');
 }
 
-export function filter_records<T extends RecordValues>(module: ModuleDef, records: readonly T[], query: ListQuery): T[] {
+/** What a search looks into: every value of the record, normalised. */
+export function search_text(record: RecordValues): string {
+  return normalise(Object.values(record).map(text).join(' '));
+}
+
+/**
+ * The searchable text of each record, built once per load: a keystroke then
+ * only looks up, instead of normalising every record again.
+ */
+export function search_index(records: readonly RecordValues[]): WeakMap<RecordValues, string> {
+  const index = new WeakMap<RecordValues, string>();
+  for (const r of records) index.set(r, search_text(r));
+  return index;
+}
+
+/** The records the search and the status filter keep, in the order given. */
+export function filter_records<T extends RecordValues>(
+  module: ModuleDef,
+  records: readonly T[],
+  query: ListQuery,
+  index?: WeakMap<RecordValues, string>,
+): T[] {
   const needle = normalise(query.recherche);
   const status = status_field(module);
   return records.filter((r) => {
     if (status !== undefined && query.filtreStatut !== ALL && r[status.cle] !== query.filtreStatut) return false;
     if (needle === '') return true;
-    return normalise(Object.values(r).map(text).join(' ')).includes(needle);
+    return (index?.get(r) ?? search_text(r)).includes(needle);
   });
 }
 

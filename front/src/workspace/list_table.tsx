@@ -14,6 +14,8 @@ import {
 
 export interface TableProps {
   view: ListView;
+  /** Every record's rows, listed or not: the columns are sized on them, so a search does not move them. */
+  allRows?: ListView;
   query: ListQuery;
   selection: ReadonlySet<string>;
   canWrite: boolean;
@@ -118,9 +120,10 @@ function useWidth(): [MutableRef<HTMLDivElement | null>, number, Measure | undef
 export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
   const columns = p.view.colonnes.slice(0, 6);
   const [wrap, width, measure] = useWidth();
+  const sized = p.allRows ?? p.view;
   const needs = useMemo(
-    () => (measure === undefined ? [] : columns.map((c, i) => column_needs({ header: c.entete, cells: column_cells(p.view, i), unbreakable: c.montant }, measure))),
-    [p.view, columns.length, measure],
+    () => (measure === undefined ? [] : columns.map((c, i) => column_needs({ header: c.entete, cells: column_cells(sized, i), unbreakable: c.montant }, measure))),
+    [sized, columns.length, measure],
   );
   const actionsPx = measure === undefined ? 0 : actions_width(measure, p.canWrite);
   const widths = width > 0 && needs.length > 0 ? fit_widths(needs, width - CHECK_COLUMN_PX - actionsPx) : null;

@@ -1,8 +1,9 @@
 // The workspace of one module: list, detail card and form, with their dialogs.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { initial_values, type ModuleDef, type RecordValues } from '../core';
-import { delete_records, list_records, type StoredRecord } from '../store/records';
-import { submit_record, type SubmitContext } from './submit_record';
+import { delete_records, type StoredRecord } from '../store/records';
+import { read_table } from './record_source';
+import { submit_record, type MutationAnswer, type SubmitContext } from './submit_record';
 import { close_open_calendar } from './calendar_back';
 import { close_open_viewer_menu } from '../documents/viewer_back';
 import { QuickCreateDialog } from './quick_create_dialog';
@@ -16,9 +17,9 @@ import { DeleteDialog } from './delete_dialog';
 import { DetailView } from './detail_view';
 import { computed, draft_key, fill_from_reference, read_draft, remove_draft, with_draft, write_draft } from './form_logic';
 import { FormGuard } from './form_guard';
-import { ALL, filter_records, newest_first, next_sort, remember, remembered, sort_records, status_field, type ListQuery } from './list_logic';
+import { ALL, filter_records, newest_first, next_sort, remember, remembered, search_index, sort_records, status_field, type ListQuery } from './list_logic';
 import { ListBody } from './list_table';
-import { list_view } from './rules';
+import { list_summary, list_view, type ListView } from './rules';
 import { ActionSheet } from './action_sheet';
 import { form_errors, RecordForm } from './record_form';
 import { Tools } from './list_tools';
@@ -34,7 +35,16 @@ import { today_text } from '../documents/pdf_actions';
 type View = 'liste' | 'fiche' | 'formulaire';
 
 interface Pending { ids: string[]; wording: string }
-interface FormState { values: RecordValues; id: string | null; errors: Record<string, string>; dirty: boolean }
+interface FormState {
+  values: RecordValues;
+  id: string | null;
+  /** The version the edit started from: a fresher copy arriving meanwhile must not hide a conflict. */
+  baseVersion: number | null;
+  errors: Record<string, string>;
+  dirty: boolean;
+}
+const RELOADING_AFTER_MS = 250;
+
 interface QuickState { fieldKey: string; target: ModuleDef }
 
 export function ModuleScreen({ moduleId }: { moduleId: string }) {
@@ -57,6 +67,8 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const [quick, setQuick] = useState<QuickState | null>(null);
   const [failed, setFailed] = useState(false);
   const [view, setView] = useState<View>('liste');
+  const viewRef = useRef(view);
+  viewRef.current = view;
   const [query, setQuery] = useState<ListQuery>(() => remembered(module));
   const [selection, setSelection] = useState<ReadonlySet<string>>(new Set());
   const [current, setCurrent] = useState<StoredRecord | null>(null);
@@ -79,23 +91,43 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const [docRequest, setDocRequest] = useState<ModuleDocRequest | null>(null);
   const draftKey = draft_key(module.id, shell.training);
 
+  const external = shell.tablesExternes;
+  // Loads may overlap (a save, fresh tables from the desktop): the last one started wins.
+  const loadSeq = useRef(0);
+  const [reloading, setReloading] = useState(false);
   const reload = useCallback(async () => {
+    const seq = ++loadSeq.current;
+    // A reload that takes a while says so; a quick one does not flash the card.
+    const slow = setTimeout(() => seq === loadSeq.current && setReloading(true), RELOADING_AFTER_MS);
     try {
-      const rows = await list_records(module.table, { training: shell.training });
+      const rows = newest_first(await read_table(module.table, shell.training, external));
       // Tables other fields point to, for suggestions and quick creation; one that cannot be read counts as empty.
       const referenced: Record<string, StoredRecord[]> = {};
       for (const table of new Set(module.champs.flatMap((f) => (f.reference ? [f.reference] : [])))) {
-        referenced[table] = await list_records(table, { training: shell.training }).catch(() => []);
+        referenced[table] = await read_table(table, shell.training, external).catch(() => []);
       }
+      if (seq !== loadSeq.current) return;
       setReferences(referenced);
-      setRecords(newest_first(rows));
+      setRecords(rows);
+      // An open detail card shows the fresh copy of its record.
+      if (viewRef.current === 'fiche') setCurrent((c) => (c === null ? c : (rows.find((r) => r.id === c.id) ?? c)));
     } catch (cause: unknown) {
       console.error(cause);
-      setFailed(true);
+      if (seq === loadSeq.current) setFailed(true);
+    } finally {
+      clearTimeout(slow);
+      if (seq === loadSeq.current) setReloading(false);
     }
-  }, [module.table, module.champs, shell.training]);
+  }, [module.table, module.champs, shell.training, external]);
 
+  // On a collaborator's device every write goes to the desktop (training stays local).
+  const remote = shell.mutationExterne !== undefined && !shell.training ? shell.mutationExterne : undefined;
   const submitContext: SubmitContext = { utilisateur: shell.account.identifiant, training: shell.training };
+  if (remote !== undefined) {
+    // The desktop answers with its stored record, in the store's own shape.
+    submitContext.mutationExterne = async (m) =>
+      (await remote({ type: 'upsert', table: m.table, record: m.record, base_version: m.base_version })) as MutationAnswer;
+  }
 
   // Collaborators' changes pulled into the store show at once.
   useEffect(() => {
@@ -114,15 +146,41 @@ function Workspace({ moduleId }: { moduleId: string }) {
     remember(module.id, { ...query, scrollY: scrollY.current });
   }, [module.id, query]);
 
+  // A keystroke only filters: the order, the searchable texts and the row
+  // texts follow the records (and the sort, and the display), not the search.
+  const { triColonne, triSens, recherche, filtreStatut } = query;
+  const sorted = useMemo(
+    () => (records === null ? [] : sort_records(module, records, { ...query, triColonne, triSens })),
+    [module, records, triColonne, triSens],
+  );
+  // Built at the first search, not when the module opens, and kept while the records stay.
+  const indexed = useRef<{ of: StoredRecord[] | null; index: ReturnType<typeof search_index> } | null>(null);
+  const searching = recherche.trim() !== '';
+  if (searching && indexed.current?.of !== records) indexed.current = { of: records, index: search_index(records ?? []) };
+  const index = indexed.current?.of === records ? indexed.current.index : undefined;
   const listed = useMemo(
-    () => (records === null ? [] : sort_records(module, filter_records(module, records, query), query)),
-    [module, records, query],
+    () => filter_records(module, sorted, { ...query, recherche, filtreStatut }, index),
+    [module, sorted, index, recherche, filtreStatut],
   );
   const align = useAlignment(module, listed, docs.alignment);
   const phoneList = narrow && !align.mode;
-  const rows = useMemo(
-    () => list_view(module.id, listed, { currency, canWrite, phone: phoneList }),
-    [module.id, listed, currency, canWrite, phoneList],
+  const display = { currency, canWrite, phone: phoneList };
+  const allRows = useMemo(
+    () => list_view(module.id, records ?? [], display),
+    [module.id, records, currency, canWrite, phoneList],
+  );
+  const rowById = useMemo(() => new Map(allRows.lignes.map((l) => [l.id, l])), [allRows]);
+  const summary = useMemo(() => list_summary(module.id, listed, display), [module.id, listed, currency, canWrite, phoneList]);
+  const rows = useMemo<ListView>(
+    () => ({
+      ...allRows,
+      ...summary,
+      lignes: listed.flatMap((r) => {
+        const row = rowById.get(String(r.id));
+        return row === undefined ? [] : [row];
+      }),
+    }),
+    [allRows, rowById, summary, listed],
   );
   const docContext = useMemo<DocumentContext>(
     () => ({ module, structure: shell.structure, currency, alignment: docs.alignment }),
@@ -156,7 +214,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
     if (!canWrite) return setInfo(T.DENY_CREATE);
     leaveList();
     const initial = initial_values(module.id, Date.now(), today_text());
-    setForm({ values: with_draft(initial, read_draft(draftKey)), id: null, errors: {}, dirty: false });
+    setForm({ values: with_draft(initial, read_draft(draftKey)), id: null, baseVersion: null, errors: {}, dirty: false });
     setView('formulaire');
   };
 
@@ -169,7 +227,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
     const values: RecordValues = { id: r.id };
     for (const f of module.champs) values[f.cle] = r[f.cle] ?? '';
     setCurrent(r);
-    setForm({ values, id: r.id, errors: {}, dirty: false });
+    setForm({ values, id: r.id, baseVersion: Number(r.version_enregistrement ?? 1) || 1, errors: {}, dirty: false });
     setView('formulaire');
   };
 
@@ -184,7 +242,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
     }
     const record: RecordValues = { ...computed(module, form.values), est_exemple: false };
     if (form.id !== null) record.id = form.id;
-    const baseVersion = form.id === null ? null : Number(current?.version_enregistrement ?? 1) || 1;
+    const baseVersion = form.baseVersion;
     setBusy(true);
     try {
       const outcome = await submit_record(module.table, record, baseVersion, submitContext);
@@ -218,8 +276,24 @@ function Workspace({ moduleId }: { moduleId: string }) {
     }
     setBusy(true);
     try {
-      const n = await delete_records(module.table, pending.ids, shell.account.identifiant);
-      const gone = new Set(pending.ids);
+      const gone = new Set<string>();
+      let n = 0;
+      if (remote !== undefined) {
+        // One change per id, in order; the first refusal stops, ids sent before it stay deleted.
+        for (const id of pending.ids) {
+          const outcome = await remote({ type: 'delete', table: module.table, id });
+          if (!outcome.ok) {
+            setPending(null);
+            await reload();
+            return setInfo(outcome.message ?? T.DELETE_REFUSED);
+          }
+          gone.add(id);
+          n += 1;
+        }
+      } else {
+        n = await delete_records(module.table, pending.ids, shell.account.identifiant);
+        for (const id of pending.ids) gone.add(id);
+      }
       setSelection((s) => new Set([...s].filter((id) => !gone.has(id))));
       const backToList = current !== null && gone.has(current.id) && view === 'fiche';
       if (backToList) {
@@ -426,6 +500,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
               onChoice={(choice) => docs.storeAlignment(apply_alignment_choice(docs.alignment, align.target, align.scope, choice))}
               onReset={() => docs.storeAlignment({ densiteGlobale: 'normal', colonnes: {}, cellules: {} })} />
           )}
+          {reloading && records !== null && <div class="ws-empty ws-reloading" role="status">{T.LOADING_RECORDS}</div>}
           {records === null ? (
             !failed && <div class="ws-empty" role="status">{T.LOADING_RECORDS}</div>
           ) : records.length === 0 ? (
@@ -439,7 +514,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
               <button type="button" class="button" onClick={() => setQ({ ...query, recherche: '', filtreStatut: ALL })}>{T.CLEAR_FILTERS}</button>
             </div>
           ) : (
-            <ListBody phone={narrow} view={rows}
+            <ListBody phone={narrow} view={rows} allRows={allRows}
               alignment={{ prefs: docs.alignment, fields: align.fields, mode: align.mode, target: align.target, onTarget: align.onTarget }} query={query} selection={selection} canWrite={canWrite}
               onSort={(cle) => setQ(next_sort(query, cle))} onToggle={toggle} onToggleAll={toggleAll}
               onOpen={openDetail} onEdit={openEdit} onActions={setSheet} />
@@ -489,7 +564,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
           onCreated={(label, message) => {
             void (async () => {
               const table = quick.target.table;
-              const fresh = await list_records(table, { training: shell.training }).catch(() => []);
+              const fresh = await read_table(table, shell.training, external).catch(() => []);
               setReferences((r) => ({ ...r, [table]: fresh }));
               const values = fill_from_reference(module.champs, { ...form.values, [quick.fieldKey]: label }, quick.fieldKey, label, fresh);
               setForm((f) => (f === null ? f : { ...f, values, dirty: true }));

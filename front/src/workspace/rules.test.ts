@@ -1,7 +1,7 @@
 // The workspace facade against the real WebAssembly core, with cases the
 // native tests also hold: every device must give the same answers.
 import { beforeAll, describe, expect, it } from 'vitest';
-import { loadCore, module_by_id, type RecordValues } from '../core';
+import { callCore, catalogue, loadCore, module_by_id, type Json, type RecordValues } from '../core';
 import {
   badge_colour,
   csv_export,
@@ -9,6 +9,7 @@ import {
   clean_number_entry,
   fieldLayout,
   form_layout,
+  list_summary,
   list_view,
   number_entry_text,
   phone_columns,
@@ -149,5 +150,27 @@ describe('CSV', () => {
     ['UTF-16 bytes', new Uint8Array([0xff, 0xfe, 0x61, 0x00]), "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes."],
   ])('refuses %s with its message', (_, bytes, message) => {
     expect(csv_import('module1', bytes, 0, '13/12/2026')).toMatchObject({ enregistrements: [], erreur: message });
+  });
+});
+
+describe('list summary', () => {
+  // The summary reads only some fields: it must say what the full list view says,
+  // and the list view itself must read the same rows from the fields it is sent.
+  it.each([false, true])('matches the full list view for every module (phone %s)', (phone) => {
+    for (const m of catalogue()) {
+      const records: RecordValues[] = [
+        ...m.exemples.map((e, i) => ({ ...e, id: `e${i}`, est_exemple: true })),
+        ...m.exemples.map((e, i) => ({ ...e, id: `r${i}`, est_exemple: false })),
+      ];
+      for (const listed of [records, records.slice(0, 1), m.exemples.map((e, i) => ({ ...e, id: `x${i}`, est_exemple: true })), []]) {
+        const full = list_view(m.id, listed, { currency: 'FCFA', canWrite: false, phone });
+        expect(full).toEqual(callCore('list_view', [m.id, listed as Json, 'FCFA', false, phone]));
+        expect(list_summary(m.id, listed, { currency: 'FCFA', canWrite: false, phone })).toEqual({
+          compte: full.compte,
+          indicateurs: full.indicateurs,
+          totaux: full.totaux,
+        });
+      }
+    }
   });
 });

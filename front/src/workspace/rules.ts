@@ -147,13 +147,58 @@ export function phone_columns(moduleId: string): ListColumn[] {
   return typed('phone_columns', [moduleId]);
 }
 
+interface ViewFields {
+  keys: ReadonlySet<string>;
+  prefixes: readonly string[];
+}
+const viewFields = new Map<string, ViewFields>();
+
+/** The fields the list view reads, asked of the core once per module. */
+function view_fields(moduleId: string): ViewFields {
+  let found = viewFields.get(moduleId);
+  if (found === undefined) {
+    const f = typed<{ cles: string[]; prefixes: string[] }>('list_view_fields', [moduleId]);
+    found = { keys: new Set(f.cles), prefixes: f.prefixes };
+    viewFields.set(moduleId, found);
+  }
+  return found;
+}
+
+/**
+ * The records with only the fields the list view reads, in their own order:
+ * thousands of records cross to the core, and every field left out is text
+ * neither side has to write or read.
+ */
+function slim(moduleId: string, records: readonly RecordValues[]): RecordValues[] {
+  const { keys, prefixes } = view_fields(moduleId);
+  return records.map((r) => {
+    const out: RecordValues = {};
+    for (const [k, v] of Object.entries(r)) {
+      if (keys.has(k) || prefixes.some((p) => k.startsWith(p))) out[k] = v;
+    }
+    return out;
+  });
+}
+
 /** Count line, key figures and every row's texts of the listed records, in list order. */
 export function list_view(
   moduleId: string,
   listed: readonly RecordValues[],
   { currency = 'FCFA', canWrite = true, phone = false }: ListViewOptions = {},
 ): ListView {
-  return typed('list_view', [moduleId, [...listed], currency, canWrite, phone]);
+  return typed('list_view', [moduleId, slim(moduleId, listed), currency, canWrite, phone]);
+}
+
+/** The parts of the list view that follow which records are listed. */
+export type ListSummary = Pick<ListView, 'compte' | 'indicateurs' | 'totaux'>;
+
+/** Count line, key figures and phone totals of the listed records. */
+export function list_summary(
+  moduleId: string,
+  listed: readonly RecordValues[],
+  { currency = 'FCFA', canWrite = true, phone = false }: ListViewOptions = {},
+): ListSummary {
+  return typed('list_summary', [moduleId, slim(moduleId, listed), currency, canWrite, phone]);
 }
 
 // --- CSV

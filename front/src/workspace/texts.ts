@@ -40,6 +40,7 @@ export const CONFIRM_AFTER = " ? Cette opération est enregistrée dans le journ
 export const WORDING_SELECTION = (n: number): string => `${n} élément(s) sélectionné(s)`;
 export const WORDING_DETAIL = (objet: string): string => `cette fiche (${objet})`;
 export const DELETED = (n: number): string => `${n} élément(s) supprimé(s) définitivement.`;
+export const DELETE_REFUSED = "Suppression refusée par l'appareil maître.";
 export const DELETE_FAILED = "La suppression n'a pas pu être enregistrée. Veuillez réessayer.";
 
 export const DENY_CREATE = "Rôle Lecteur : la création d'enregistrements n'est pas autorisée.";

@@ -4,7 +4,7 @@
 import { useLayoutEffect, useRef, useState, type MutableRef } from 'preact/hooks';
 
 /** Lists up to this length are drawn whole. */
-export const DRAW_WHOLE_UP_TO = 150;
+export const DRAW_WHOLE_UP_TO = 60;
 // The last measured row height: a list drawn again (back from a record) starts
 // with the right page height, so its remembered scroll position still exists.
 let rowGuessPx = 42;

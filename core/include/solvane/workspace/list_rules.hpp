@@ -87,6 +87,25 @@ struct ListView {
 ListView list_view(const modules::ModuleDef& module, const std::vector<Record>& listed,
                    std::string_view currency, bool can_write, ListLayout layout);
 
+// The fields the list view reads of a record: exactly these, and any field
+// whose name starts with one of the prefixes (record labels). A caller may
+// send only these; the view is the same.
+struct ListViewFields {
+  std::vector<std::string> keys;
+  std::vector<std::string> prefixes;
+};
+ListViewFields list_view_fields(const modules::ModuleDef& module);
+
+// The parts of the list view that follow which records are listed (the row
+// texts do not): the screen recomputes only these on each search keystroke.
+struct ListSummary {
+  std::string count_line;
+  std::vector<KpiCard> kpis;
+  std::optional<std::vector<std::string>> totals;
+};
+ListSummary list_summary(const modules::ModuleDef& module, const std::vector<Record>& listed,
+                         std::string_view currency, bool can_write, ListLayout layout);
+
 // "3 éléments", with " (exemples)" and " · Lecture seule" when they apply.
 std::string count_line(const std::vector<Record>& listed, bool can_write);
 
