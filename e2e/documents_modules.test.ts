@@ -72,4 +72,46 @@ describe('module documents as PDF', () => {
     expect(text).toContain(`A4 Portrait · Page ${pages} sur ${pages}`);
     expect(text).toContain('TOTAL (60)');
   });
+
+  it.each([
+    ['module1', 'landscape'],
+    ['module2', 'portrait'],
+    ['module5', 'portrait'],
+  ] as const)('never leaves the signature of a %s %s list alone on its page', async (moduleId, orientation) => {
+    // Whatever the length, the page that holds the signature also holds the table's end.
+    for (let count = 10; count <= 22; count += 1) {
+      const text = await pdfText(`${moduleId}-liste-signature`, [moduleId, 'liste', orientation, count]);
+      const pages = text.split('\f').filter((p) => p.trim() !== '');
+      const signed = pages.find((p) => p.includes('Fait à Brazzaville'));
+      expect(signed, `${count} lignes`).toContain(`TOTAL (${count})`);
+    }
+  });
+
+  it('keeps the five columns of a journal of "<table>:<id>" targets on a landscape page', async () => {
+    const base64 = await page.evaluate(
+      () => (globalThis as unknown as { harness: { journal_pdf(n: number, o: string): Promise<string> } }).harness.journal_pdf(12, 'landscape'),
+    );
+    const file = `${RESULTS}journal-cibles.pdf`;
+    writeFileSync(file, Buffer.from(base64, 'base64'));
+    execFileSync('pdftoppm', ['-png', '-r', '60', file, `${RESULTS}journal-cibles`]);
+    const xml = execFileSync('pdftotext', ['-bbox', file, '-']).toString();
+    const width = Number(/<page width="([\d.]+)"/.exec(xml)?.[1]);
+    const words = [...xml.matchAll(/<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>([^<]*)<\/word>/g)];
+    for (const [, xMin, xMax, word] of words) {
+      expect(Number(xMin), word).toBeGreaterThanOrEqual(0);
+      expect(Number(xMax), word).toBeLessThanOrEqual(width - 20);
+    }
+    const text = execFileSync('pdftotext', ['-layout', file, '-']).toString();
+    for (const header of ['Horodatage', 'Utilisateur', 'Action', 'Cible', 'Empreinte']) expect(text).toContain(header);
+  });
+
+  it('leaves 9 mm to write in each row of a blank form', async () => {
+    await pdfText('module2-vierge-paysage', ['module2', 'vierge', 'landscape', 0]);
+    const xml = execFileSync('pdftotext', ['-bbox', `${RESULTS}module2-vierge-paysage.pdf`, '-']).toString();
+    const tops = [...xml.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>(\d{1,2})<\/word>/g)]
+      .filter((m) => Number(m[1]) < 80)
+      .map((m) => Number(m[2]));
+    expect(tops).toHaveLength(10);
+    for (let i = 1; i < tops.length; i += 1) expect((tops[i]! - tops[i - 1]!) * (25.4 / 72)).toBeGreaterThanOrEqual(8.9);
+  });
 });

@@ -1,7 +1,7 @@
 // What the documents test page exposes: module documents built by the core
 // and rendered by the application's own PDF path.
 import { loadCore, module_by_id, type RecordValues } from '../../front/src/core';
-import { blank_form_document, module_document, type Orientation } from '../../front/src/documents/model';
+import { blank_form_document, journal_document, module_document, type Orientation } from '../../front/src/documents/model';
 import { render_document_pdf } from '../../front/src/documents/pdf_actions';
 import { render_pdf } from '../../front/src/documents/pdf_writer';
 
@@ -34,6 +34,19 @@ export async function module_pdf(
           TODAY,
         );
   return render_document_pdf(doc);
+}
+
+/** The journal as PDF base64, with targets and fingerprints as real records give them. */
+export async function journal_pdf(count: number, orientation: Orientation): Promise<string> {
+  await loadCore();
+  const rows = Array.from({ length: count }, (_, i) => ({
+    horodatage: `2026-11-20T08:${String(i % 60).padStart(2, '0')}:00.000Z`,
+    utilisateur: 'Mireille',
+    action: i % 2 === 0 ? 'CREATION' : 'MODIFICATION',
+    cible: `cotisations_caisse_quartier:0b9e6d1c-7a52-4f0e-9c1b-${String(i).padStart(12, '0')}`,
+    hash_courant: `${'a3f29c4e'.repeat(7)}${String(i).padStart(8, '0')}`,
+  }));
+  return render_document_pdf(journal_document(rows, '', STRUCTURE, TODAY, orientation));
 }
 
 /**

@@ -43,11 +43,13 @@ export function SetupScreen({ onCreated }: { onCreated(account: Account, structu
   const latest = useRef(fields);
 
   // Every change is written at once: the window may close right after a keystroke.
-  const set = (change: Partial<SetupFields>) => {
+  // A refusal speaks of what was submitted: any change or step after it clears it.
+  const set = (change: Partial<SetupFields>, keepError = false) => {
     const next = { ...latest.current, ...change };
     latest.current = next;
     write_setup_draft(next);
     setFields(next);
+    if (!keepError) setError('');
   };
 
   const submit = async (e?: JSX.TargetedEvent<HTMLFormElement>) => {
@@ -56,7 +58,7 @@ export function SetupScreen({ onCreated }: { onCreated(account: Account, structu
     setError(refusal ?? '');
     if (refusal !== null) {
       // Both rules are about step 1: show the field at fault.
-      set({ etape: 1 });
+      set({ etape: 1 }, true);
       return;
     }
     const structure = setup_structure(fields);
@@ -107,7 +109,14 @@ export function SetupScreen({ onCreated }: { onCreated(account: Account, structu
             {text('identifiant', SETUP_IDENTIFIANT, 'setup-identifiant', 'field--wide')}
             <div class="field field--wide">
               <label for="setup-pin">{SETUP_PIN}</label>
-              <PinInput id="setup-pin" value={pin} onValue={setPin} />
+              <PinInput
+                id="setup-pin"
+                value={pin}
+                onValue={(value) => {
+                  setPin(value);
+                  setError('');
+                }}
+              />
             </div>
             <div class="field field--wide">
               <label for="setup-pays">{SETUP_COUNTRY}</label>

@@ -64,6 +64,8 @@ export interface A4Document {
   densiteTableau: Density;
   signable: boolean;
   orientation: Orientation;
+  /** Rows to be filled in by hand (the blank paper form): each at least this tall, in millimetres. */
+  hauteurLigneMm?: number;
 }
 
 export interface PageGeometry {
@@ -268,6 +270,9 @@ export function resolve_table_layout(
 
 // --- Documents of the module screen
 
+/** Room to write a line by hand with a pen, on paper and in the PDF. */
+export const HANDWRITTEN_ROW_MM = 9;
+
 export function module_document(
   moduleId: string,
   structure: StoredStructure,
@@ -276,7 +281,8 @@ export function module_document(
   request: DocumentRequest,
   today: string,
 ): A4Document {
-  return typed('module_document', [moduleId, structure, currency, prefs, request, today]);
+  const doc = typed<A4Document>('module_document', [moduleId, structure, currency, prefs, request, today]);
+  return request.type === 'vierge' ? { ...doc, hauteurLigneMm: HANDWRITTEN_ROW_MM } : doc;
 }
 
 export function record_card_document(
@@ -327,7 +333,8 @@ export function blank_form_document(
   orientation: Orientation,
   today: string,
 ): A4Document {
-  return typed('blank_form_document', [moduleId, structure, orientation, today]);
+  const doc = typed<A4Document>('blank_form_document', [moduleId, structure, orientation, today]);
+  return { ...doc, hauteurLigneMm: HANDWRITTEN_ROW_MM };
 }
 
 // --- The viewer

@@ -118,9 +118,12 @@ function centred_row(nodes: PdfNode[]): PdfNode {
   return { columns: [{ width: '*', text: '' }, ...nodes, { width: '*', text: '' }], columnGap: 8, margin: [0, 2, 0, 6] };
 }
 
+/** Names the signature's first line, so that a rendering can tell where it landed. */
+export const SIGNATURE_START = 'debut-signature';
+
 export function signature_block(sig: SignatureBlock): PdfNode {
   const stack: PdfNode[] = [
-    { text: sig.lieuDate, fontSize: 8.5, color: SLATE, margin: [0, 0, 0, 5] },
+    { id: SIGNATURE_START, text: sig.lieuDate, fontSize: 8.5, color: SLATE, margin: [0, 0, 0, 5] },
     { text: sig.fonction, bold: true, fontSize: 10, margin: [0, 0, 0, 8] },
   ];
   const images: PdfNode[] = [];

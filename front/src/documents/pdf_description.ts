@@ -58,7 +58,7 @@ export function footer_text(orientation: Orientation, page: number, count: numbe
   return `${SHORT_LABEL[orientation]} · Page ${page} sur ${count}`;
 }
 
-export function pdf_description(doc: A4Document, frame: DocumentFrame): PdfDescription {
+export function pdf_description(doc: A4Document, frame: DocumentFrame, tailOnNextPage = false): PdfDescription {
   const orientation: Orientation = doc.orientation === 'landscape' ? 'landscape' : 'portrait';
   const u = USABLE_WIDTH[orientation];
   const content: PdfNode[] = [stripe(u), header(frame), double_rule(u)];
@@ -66,7 +66,7 @@ export function pdf_description(doc: A4Document, frame: DocumentFrame): PdfDescr
   content.push({ text: frame.titre, style: 'titre', alignment: 'center', margin: [0, 0, 0, subtitle ? 4 : 12] });
   if (subtitle) content.push({ text: subtitle, alignment: 'center', fontSize: 8.5, color: SLATE, margin: [0, 0, 0, 12] });
   content.push(...pair_rows(doc.pairesFiche ?? [], orientation));
-  if (doc.entetes.length > 0) content.push(pdf_table(doc, orientation));
+  if (doc.entetes.length > 0) content.push(...pdf_table(doc, orientation, tailOnNextPage));
   content.push(...(doc.sections ?? []).map(section_block));
   if (frame.sommeEnLettres) content.push(amount_in_words_block(frame.sommeEnLettres));
   if (doc.signable && frame.signature) content.push(signature_block(frame.signature));

@@ -9,7 +9,12 @@ import {
   PALE,
   TOTALS_FILL,
 } from './pdf_style';
+import { pdf_cell_text } from './pdf_text';
 import type { PdfNode, PdfTableLayout, PdfTableNode } from './pdf_types';
+
+const POINTS_PER_MM = 72 / 25.4;
+/** Names the cells of the table's last row (each id is this, a dash and the column). */
+export const TABLE_END = 'fin-tableau';
 
 export function table_font_size(orientation: Orientation, columns: number): number {
   if (orientation === 'landscape') return columns >= 8 ? 8 : 8.5;
@@ -41,7 +46,7 @@ function align(own: HAlign | undefined, column: HAlign | undefined): HAlign {
 
 function cell(text: string, setting: CellSetting | undefined, column: HAlign | undefined): PdfNode {
   const [above, below] = cell_margin(setting);
-  return { text, alignment: align(setting?.h, column), margin: [0, above, 0, below] };
+  return { ...pdf_cell_text(text), alignment: align(setting?.h, column), margin: [0, above, 0, below] };
 }
 
 export function table_layout(padding: [number, number]): PdfTableLayout {
@@ -63,7 +68,12 @@ export function table_layout(padding: [number, number]): PdfTableLayout {
   };
 }
 
-export function pdf_table(doc: A4Document, orientation: Orientation): PdfNode {
+/**
+ * The table, or, with `tailOnNextPage`, the table without its last row
+ * followed by that row and the totals on the next page under the repeated
+ * header: the signature that comes after then never stands alone on a page.
+ */
+export function pdf_table(doc: A4Document, orientation: Orientation, tailOnNextPage = false): PdfNode[] {
   const count = doc.entetes.length;
   const columnAlign = (i: number) => doc.alignements?.[i];
   const header = doc.entetes.map((text, i) => ({
@@ -81,22 +91,31 @@ export function pdf_table(doc: A4Document, orientation: Orientation): PdfNode {
   const totals = doc.ligneTotaux
     ? [
         Array.from({ length: count }, (_, i) => ({
-          text: doc.ligneTotaux?.[i] ?? '',
+          ...pdf_cell_text(doc.ligneTotaux?.[i] ?? ''),
           alignment: align(undefined, columnAlign(i)),
           bold: true,
           fillColor: TOTALS_FILL,
         })),
       ]
     : [];
-  return {
+  // Rows written by hand get their height; the header keeps its own.
+  const handwritten = doc.hauteurLigneMm === undefined ? {} : { heights: (row: number) => (row === 0 ? 'auto' : doc.hauteurLigneMm! * POINTS_PER_MM) };
+  const table = (rows: unknown[][], margin: number[], extra: object = {}): PdfNode => ({
     table: {
       headerRows: 1,
       dontBreakRows: true,
       widths: Array.from({ length: count }, () => '*'),
-      body: [header, ...body, ...totals],
+      body: [header, ...rows],
+      ...handwritten,
     },
     layout: table_layout(table_padding(orientation, doc.densiteTableau)),
     fontSize: table_font_size(orientation, count),
-    margin: [0, 0, 0, 8],
-  };
+    margin,
+    ...extra,
+  });
+  // The cells of the table's last row name it, so that a rendering can tell which page it ends on.
+  const rows = [...body, ...totals];
+  rows[rows.length - 1] = rows[rows.length - 1]!.map((c, i) => ({ ...(c as object), id: `${TABLE_END}-${i}` }));
+  if (!tailOnNextPage || body.length < 2) return [table(rows, [0, 0, 0, 8])];
+  return [table(rows.slice(0, body.length - 1), [0, 0, 0, 0]), table(rows.slice(body.length - 1), [0, 0, 0, 8], { pageBreak: 'before' })];
 }

@@ -29,4 +29,12 @@ export interface PdfDescription {
   styles: { titre: { fontSize: number; bold: boolean; color: string } };
   footer(currentPage: number, pageCount: number): PdfFooter;
   content: PdfNode[];
+  /** Asked for every laid-out node; true moves the node to a new page. */
+  pageBreakBefore?(node: PdfNodeInfo): boolean;
 }
+
+export interface PdfNodeInfo {
+  id?: string;
+  pageNumbers: number[];
+}
+

@@ -78,7 +78,7 @@ function table(doc: A4Document): string {
         const s = doc.alignementsCellules?.[r]?.[i];
         return cell('td', row[i] ?? '', s?.h ?? col(i), s?.pad ?? doc.densiteTableau, s?.v);
       });
-      return `<tr>${cells.join('')}</tr>`;
+      return doc.hauteurLigneMm === undefined ? `<tr>${cells.join('')}</tr>` : `<tr style="height:${doc.hauteurLigneMm}mm">${cells.join('')}</tr>`;
     })
     .join('');
   const totals = doc.ligneTotaux

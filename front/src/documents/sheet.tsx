@@ -1,4 +1,6 @@
 // One preview sheet drawn at its full size; Preact escapes every text.
+import { is_whole_text } from '../workspace/whole_text';
+import { pdf_cell_text } from './pdf_text';
 import { with_full_stop } from './words';
 import type { A4Document, CellSetting, DocumentFrame, HAlign, PreviewPage } from './model';
 
@@ -28,10 +30,10 @@ function SheetTable({ doc, page }: { doc: A4Document; page: PreviewPage }) {
       </thead>
       <tbody>
         {rows.map((row, r) => (
-          <tr key={page.debut + r}>
+          <tr key={page.debut + r} style={doc.hauteurLigneMm === undefined ? undefined : { height: `${doc.hauteurLigneMm}mm` }}>
             {doc.entetes.map((_, i) => (
-              <td key={i} style={cell_style(doc.alignementsCellules?.[page.debut + r]?.[i], col(i), doc.densiteTableau)}>
-                {row[i] ?? ''}
+              <td key={i} class={is_whole_text(row[i] ?? '') ? 'a4-whole' : undefined} style={cell_style(doc.alignementsCellules?.[page.debut + r]?.[i], col(i), doc.densiteTableau)}>
+                {pdf_cell_text(row[i] ?? '').text}
               </td>
             ))}
           </tr>
@@ -39,7 +41,7 @@ function SheetTable({ doc, page }: { doc: A4Document; page: PreviewPage }) {
         {page.ligneTotaux && doc.ligneTotaux && (
           <tr class="a4-table__totals">
             {doc.entetes.map((_, i) => (
-              <td key={i} style={cell_style(undefined, col(i), doc.densiteTableau)}>
+              <td key={i} class="a4-whole" style={cell_style(undefined, col(i), doc.densiteTableau)}>
                 {doc.ligneTotaux?.[i] ?? ''}
               </td>
             ))}

@@ -8,6 +8,8 @@ import {
 export const FIRST_YEAR = 1920;
 export const LAST_YEAR = 2050;
 const SYSTEM = 'Système';
+/** Room kept between the panel and the window's edges. */
+const WINDOW_MARGIN_PX = 8;
 const SYSTEM_TIP = 'Sélecteur système';
 
 const two = (n: number) => String(n).padStart(2, '0');
@@ -60,8 +62,21 @@ export function CalendarPanel(p: CalendarProps) {
     window.addEventListener('keydown', key, true);
     return () => window.removeEventListener('keydown', key, true);
   }, []);
+  const panel = useRef<HTMLDivElement>(null);
+  // The panel hangs from its date box; near the window's right edge (a date in
+  // the right half of a phone's form) it slides left to stay whole, and it is
+  // scrolled into view when it opens below the fold.
+  useLayoutEffect(() => {
+    const box = panel.current;
+    if (box === null) return;
+    const room = document.documentElement.clientWidth - WINDOW_MARGIN_PX;
+    const rect = box.getBoundingClientRect();
+    const shift = rect.right > room ? Math.max(rect.right - room, rect.left - WINDOW_MARGIN_PX) : rect.left < WINDOW_MARGIN_PX ? rect.left - WINDOW_MARGIN_PX : 0;
+    if (shift !== 0) box.style.left = `${-shift}px`;
+    if (typeof box.scrollIntoView === 'function') box.scrollIntoView({ block: 'nearest' });
+  }, []);
   return (
-    <div class="ws-calendar" role="dialog" aria-label={CALENDAR_NAME(p.libelle)}>
+    <div ref={panel} class="ws-calendar" role="dialog" aria-label={CALENDAR_NAME(p.libelle)}>
       <div class="ws-calendar__top">
         <button type="button" class="button button--small" title={BACK_10_TIP} onClick={() => setYear(clamp_year(year - 10))}>{BACK_10}</button>
         <select class="ws-input" aria-label={MONTH_NAME} value={month} onChange={(e) => setMonth(Number(e.currentTarget.value))}>

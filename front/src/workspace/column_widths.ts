@@ -2,14 +2,16 @@
 // a long list draws other rows under a scroll. Each column asks for the width
 // of its longest text; when they do not all fit, the widest give way first
 // (their text wraps) and short columns such as dates and amounts keep theirs.
+// Dates, codes and amounts never break: a window too narrow for them scrolls
+// the table sideways instead.
+import { is_whole_text } from './whole_text';
 
 /** Cell padding and borders: the roomiest density pads 16 px on each side. */
 export const CELL_PADDING_PX = 34;
 /** Headers are bold, hence wider. */
 const HEADER_FACTOR = 1.15;
+const HEADER_LINES = 3;
 const SMALLEST_PX = 64;
-/** No column is squeezed below this; a window too narrow for it scrolls the table sideways. */
-const NARROWEST_PX = 72;
 const WIDEST_TEXT_PX = 420;
 /** A column whose texts are no wider than this keeps them on one line (dates, amounts, codes). */
 const KEPT_WHOLE_PX = 150;
@@ -77,6 +79,14 @@ export interface ColumnTexts {
   unbreakable?: boolean;
 }
 
+/**
+ * Dates, codes and amounts reach here with unbreakable spaces (see `glued`);
+ * a bare number inside a sentence does not make its column unbreakable.
+ */
+function is_glued_word(word: string): boolean {
+  return word.includes('\u00a0') || (is_whole_text(word) && /\D/.test(word));
+}
+
 export interface ColumnNeeds {
   /** Room for the longest text on one line. */
   wanted: number;
@@ -84,7 +94,7 @@ export interface ColumnNeeds {
   whole: number;
   /** The narrowest the column may be: its longest word, or its whole text for an amount. */
   smallest: number;
-  /** An amount column: never squeezed below `smallest`. */
+  /** An amount column, or one holding dates or codes: never squeezed below `smallest`. */
   unbreakable: boolean;
 }
 
@@ -107,12 +117,18 @@ export function column_needs(column: ColumnTexts, measure?: Measure): ColumnNeed
   let word = 0;
   const words = cells.flatMap((c) => longest_of(c.split(' '), 1));
   for (const w of longest_of(words, MEASURED)) word = Math.max(word, text_width(w, measure).word);
-  // A header line may also break after a slash ("encaissée/payée").
-  const header = text_width(column.header.replace(/\//g, '/ '), measure).word * HEADER_FACTOR;
+  // The widest date, code or amount: the column never gets narrower, whatever the window.
+  let kept = 0;
+  const glued = cells.flatMap((c) => (/\d/.test(c) ? c.split(' ').filter((w) => /\d/.test(w) && is_glued_word(w)) : []));
+  for (const w of longest_of(glued, MEASURED)) kept = Math.max(kept, text_width(w, measure).text);
+  // A header line may also break after a slash ("encaissée/payée"); a header
+  // runs on three lines at most.
+  const headerWidth = text_width(column.header.replace(/\//g, '/ '), measure);
+  const header = Math.max(headerWidth.word, headerWidth.text / HEADER_LINES) * HEADER_FACTOR;
   const text = Math.min(longest, WIDEST_TEXT_PX);
-  const smallest = Math.max(SMALLEST_PX - CELL_PADDING_PX, header, column.unbreakable === true ? text : Math.min(word, KEPT_WHOLE_PX)) + CELL_PADDING_PX;
+  const smallest = Math.max(SMALLEST_PX - CELL_PADDING_PX, header, kept, column.unbreakable === true ? text : Math.min(word, KEPT_WHOLE_PX)) + CELL_PADDING_PX;
   const whole = Math.max(smallest, Math.min(longest, KEPT_WHOLE_PX) + CELL_PADDING_PX);
-  return { wanted: Math.max(whole, text + CELL_PADDING_PX), whole, smallest, unbreakable: column.unbreakable === true };
+  return { wanted: Math.max(whole, text + CELL_PADDING_PX), whole, smallest, unbreakable: column.unbreakable === true || kept > 0 };
 }
 
 /**
@@ -125,13 +141,9 @@ export function fit_widths(needs: readonly ColumnNeeds[], available: number): nu
   if (total === 0) return wanted;
   if (total <= available) return wanted.map((w) => (w * available) / total);
   const smallestSum = needs.reduce((sum, n) => sum + n.smallest, 0);
-  // Not even the longest words fit: every column gives way in proportion and
-  // words break, down to a readable width; narrower still, the table scrolls.
-  if (smallestSum > available) {
-    const kept = needs.reduce((sum, n) => sum + (n.unbreakable ? n.smallest : 0), 0);
-    const share = Math.max(0, available - kept) / (smallestSum - kept || 1);
-    return needs.map((n) => (n.unbreakable ? n.smallest : Math.max(NARROWEST_PX, n.smallest * share)));
-  }
+  // Not even the longest words fit: each column keeps its longest word whole
+  // and the table scrolls sideways in its frame, rather than cut words apart.
+  if (smallestSum > available) return needs.map((n) => n.smallest);
   const wholeFits = needs.reduce((sum, n) => sum + n.whole, 0) <= available;
   const floor = (n: ColumnNeeds) => (wholeFits ? n.whole : n.smallest);
   // Lower a common ceiling until the columns fit, never below a column's floor.

@@ -7,6 +7,7 @@ import { SPACER_CLASS, useVisibleRows, type VisibleRows } from './visible_rows';
 import { Icon } from '../shell/icon';
 import { type AlignmentPreferences, type AlignmentScope, type AlignmentTarget, type CellLayout, HEADER_ROW_ID, resolve_table_layout } from '../documents/model';
 import { SCREEN_PADDING } from './alignment_editor';
+import { glued, is_whole_text } from './whole_text';
 import {
   ACTIONS, ALIGN_CELL_TIP, EDIT, EXAMPLE_BADGE, EXAMPLE_TAG, EXAMPLE_TIP, OPEN, ROW_ACTIONS, SELECT_ALL, SELECT_ROW, SORT_TIP, TOTALS_NAME,
 } from './texts';
@@ -74,18 +75,27 @@ function Badge({ cell, small }: { cell: ListCell; small?: boolean }) {
 
 function Cell({ cell }: { cell: ListCell }) {
   if (cell.badge !== undefined) return <Badge cell={cell} />;
-  return <span title={cell.infobulle ?? cell.texte}>{cell.texte === '—' ? '' : cell.texte}</span>;
+  return (
+    <span class={is_whole_text(cell.texte) ? 'ws-whole' : undefined} title={cell.infobulle ?? cell.texte}>
+      {cell.texte === '—' ? '' : cell.texte}
+    </span>
+  );
 }
 
 const CHECK_COLUMN_PX = 40;
-// Room for "Ouvrir" and the pencil in any of the fonts the platforms fall back to.
-const ACTIONS_PX = { write: 160, read: 112 };
+/** Around "Ouvrir": the small button's padding and borders, the cell's padding, the pencil and a gap. */
+const ACTIONS_EXTRA_PX = { button: 24, cell: 24, pencil: 38 };
+
+/** The Actions column: as wide as "Ouvrir" (bold, slightly larger than the table's text) and the pencil. */
+function actions_width(measure: Measure, canWrite: boolean): number {
+  return Math.ceil(measure(OPEN) * 1.12) + ACTIONS_EXTRA_PX.button + ACTIONS_EXTRA_PX.cell + (canWrite ? ACTIONS_EXTRA_PX.pencil : 0);
+}
 
 function* column_cells(view: ListView, i: number): Iterable<string> {
   for (const row of view.lignes) {
     const cell = row.cellules[i];
     // Badges carry their own padding; the example badge sits before the first value.
-    yield `${i === 0 && row.exemple ? 'EXEMPLE___ ' : ''}${cell?.texte ?? ''}${cell?.badge !== undefined ? '___' : ''}`;
+    yield `${i === 0 && row.exemple ? 'EXEMPLE___ ' : ''}${glued(cell?.texte ?? '')}${cell?.badge !== undefined ? '___' : ''}`;
   }
 }
 
@@ -115,7 +125,7 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
     () => (measure === undefined ? [] : columns.map((c, i) => column_needs({ header: c.entete, cells: column_cells(sized, i), unbreakable: c.montant }, measure))),
     [sized, columns.length, measure],
   );
-  const actionsPx = p.canWrite ? ACTIONS_PX.write : ACTIONS_PX.read;
+  const actionsPx = measure === undefined ? 0 : actions_width(measure, p.canWrite);
   const widths = width > 0 && needs.length > 0 ? fit_widths(needs, width - CHECK_COLUMN_PX - actionsPx) : null;
   const windowed = p.drawn.to - p.drawn.from < p.view.lignes.length;
   const drawnRows = p.view.lignes.slice(p.drawn.from, p.drawn.to);
@@ -154,7 +164,7 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
               <input type="checkbox" aria-label={SELECT_ALL} checked={all} onChange={p.onToggleAll} />
             </th>
             {columns.map((c, i) => (
-              <th key={c.cle} style={cell_style(layout.entetes[i])} class={is_target(al.target, HEADER_ROW_ID, c.cle) ? 'ws-cell--target' : undefined}
+              <th key={c.cle} style={cell_style(layout.entetes[i])} class={al.mode && is_target(al.target, HEADER_ROW_ID, c.cle) ? 'ws-cell--target' : undefined}
                 aria-sort={p.query.triColonne === c.cle ? (p.query.triSens === 'asc' ? 'ascending' : 'descending') : undefined}>
                 <button type="button" class="ws-sort" title={al.mode ? ALIGN_CELL_TIP : SORT_TIP}
                   onClick={(e) => {
@@ -165,7 +175,7 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
                   }}
                   onDblClick={() => al.onTarget({ idLigne: HEADER_ROW_ID, cle: c.cle }, 'Colonne', true)}>
                   {breakable(c.entete)}
-                  {p.query.triColonne === c.cle ? (p.query.triSens === 'asc' ? ' [A-Z]' : ' [Z-A]') : ''}
+                  {p.query.triColonne === c.cle && <span class="ws-nowrap">{p.query.triSens === 'asc' ? ' [A-Z]' : ' [Z-A]'}</span>}
                 </button>
               </th>
             ))}
@@ -186,7 +196,7 @@ export function DesktopTable(p: DrawnProps & { alignment: TableAlignment }) {
               </td>
               {columns.map((c, i) => (
                 <td key={c.cle} style={cell_style(layout.cellules[r]?.[i])} {...pick(row.id, c.cle, 'Cellule')}
-                  class={`${c.montant ? 'ws-amount' : ''}${is_target(al.target, row.id, c.cle) ? ' ws-cell--target' : ''}`}>
+                  class={`${c.montant ? 'ws-amount' : ''}${al.mode && is_target(al.target, row.id, c.cle) ? ' ws-cell--target' : ''}`}>
                   {i === 0 && row.exemple && <span class="ws-badge ws-badge--gris ws-badge--small">{EXAMPLE_BADGE}</span>}
                   {row.cellules[i] !== undefined && <Cell cell={row.cellules[i]} />}
                 </td>
@@ -245,7 +255,7 @@ export function PhoneList(p: DrawnProps) {
                     (cell.badge !== undefined ? (
                       <Badge cell={cell} small />
                     ) : (
-                      <span class="ws-ellipsis" title={cell.infobulle ?? cell.texte}>
+                      <span class={is_whole_text(cell.texte) ? 'ws-ellipsis ws-whole' : 'ws-ellipsis'} title={cell.infobulle ?? cell.texte}>
                         {cell.texte}
                       </span>
                     ))}

@@ -45,13 +45,23 @@ describe('desktop column widths', () => {
     expect(narrow).toBeGreaterThanOrEqual(amount.smallest);
   });
 
-  it('shares a window too narrow for the longest words in proportion, down to a readable width', () => {
-    const available = 0.9 * (date.smallest + name.smallest);
-    const [d, n] = fit_widths([date, name], available);
-    expect(d! + n!).toBeCloseTo(available);
-    expect(d! / n!).toBeCloseTo(date.smallest / name.smallest);
-    // A phone-sized room: the columns keep a readable width and the table scrolls sideways.
-    expect(fit_widths([date, name], 60)).toEqual([72, 72]);
+  it('keeps the longest words whole in a window too narrow for them: the table scrolls sideways', () => {
+    const place = column_needs({ header: 'Bloc / Avenue / Ruelle', cells: ['Bloc A · Carrefour Principal', 'Impasse des Manguiers-Bananiers'] });
+    for (const available of [0.9 * (place.smallest + name.smallest), 60]) {
+      expect(fit_widths([place, name], available)).toEqual([place.smallest, name.smallest]);
+    }
+  });
+
+  it('never squeezes a date, a code or a phone number below its whole text', () => {
+    const code = column_needs({ header: 'N° reçu', cells: ['EXEMPLE___ COT-2026-0869'] });
+    const phone = column_needs({ header: 'Téléphone', cells: ['+242\u00a006\u00a0111\u00a022\u00a033'] });
+    for (const column of [date, code, phone]) {
+      expect(column.unbreakable).toBe(true);
+      for (const room of [0.9 * (column.smallest + name.smallest), 60]) {
+        expect(fit_widths([column, name], room)[0]).toBe(column.smallest);
+      }
+    }
+    expect(date.smallest).toBeGreaterThanOrEqual(column_needs({ header: '', cells: ['18/10/2026'] }).wanted);
   });
 
   it('never cuts an amount: its whole text is its floor', () => {

@@ -72,7 +72,14 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const [query, setQuery] = useState<ListQuery>(() => remembered(module));
   const [selection, setSelection] = useState<ReadonlySet<string>>(new Set());
   const [current, setCurrent] = useState<StoredRecord | null>(null);
-  const [info, setInfo] = useState('');
+  // A message belongs to the view that produced it, or to the list a save or a
+  // deletion returns to; it is not carried into the next view.
+  const [message, setMessage] = useState<{ text: string; view: View }>({ text: '', view: 'liste' });
+  const viewNow = useRef<View>(view);
+  viewNow.current = view;
+  const setInfo = (text: string, where: View = viewNow.current) => setMessage({ text, view: where });
+  const info = message.view === view ? message.text : '';
+  useEffect(() => setMessage((m) => (m.view === view || m.text === '' ? m : { text: '', view })), [view]);
   const [pending, setPending] = useState<Pending | null>(null);
   const [sheet, setSheet] = useState<string | null>(null);
   const [tools, setTools] = useState(false);
@@ -240,16 +247,16 @@ function Workspace({ moduleId }: { moduleId: string }) {
     try {
       const outcome = await submit_record(module.table, record, baseVersion, submitContext);
       if (!outcome.ok) {
-        setInfo(outcome.message ?? T.SAVE_FAILED);
-        setGuard(false);
         // A conflict is settled in the conflict window: the form closes without saving.
+        setInfo(outcome.message ?? T.SAVE_FAILED, outcome.conflit === true ? 'liste' : 'formulaire');
+        setGuard(false);
         if (outcome.conflit === true) toList();
         return;
       }
       if (form.id === null) remove_draft(draftKey);
       if (outcome.record !== undefined) setCurrent(outcome.record);
       await reload();
-      setInfo(outcome.message ?? (form.id === null ? T.SAVED_NEW : T.SAVED_EDIT));
+      setInfo(outcome.message ?? (form.id === null ? T.SAVED_NEW : T.SAVED_EDIT), 'liste');
       void shell.refreshCounts();
       toList();
     } finally {
@@ -288,14 +295,15 @@ function Workspace({ moduleId }: { moduleId: string }) {
         for (const id of pending.ids) gone.add(id);
       }
       setSelection((s) => new Set([...s].filter((id) => !gone.has(id))));
-      if (current !== null && gone.has(current.id) && view === 'fiche') {
+      const backToList = current !== null && gone.has(current.id) && view === 'fiche';
+      if (backToList) {
         setCurrent(null);
         toList();
       }
       setPending(null);
       await reload();
       void shell.refreshCounts();
-      setInfo(T.DELETED(n));
+      setInfo(T.DELETED(n), backToList ? 'liste' : view);
     } catch (cause: unknown) {
       console.error(cause);
       setPending(null);
