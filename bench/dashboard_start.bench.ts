@@ -10,6 +10,7 @@ import { afterAll, bench, describe } from 'vitest';
 import type { WatchedPage } from '../e2e/support/browser';
 import { ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd } from '../e2e/support/front_end';
 import { serveStatic, type StaticServer } from '../e2e/support/server';
+import { Figures } from './figures';
 import { putRecords, stored } from '../e2e/support/bulk_records';
 
 
@@ -28,18 +29,7 @@ let watched: WatchedPage;
 let page: Page;
 let anchorServer: StaticServer;
 let anchor: Page;
-const times = new Map<string, number[]>();
-
-function median(label: string): number {
-  const sorted = [...(times.get(label) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
-
-async function timed(label: string, work: () => Promise<unknown>): Promise<void> {
-  const start = performance.now();
-  await work();
-  times.set(label, [...(times.get(label) ?? []), performance.now() - start]);
-}
+const figures = new Figures();
 
 // Rows of a realistic size, written straight into the store in one transaction per table.
 async function fillStore(target: Page, total: number): Promise<void> {
@@ -97,7 +87,7 @@ async function anchorShowsTotal(): Promise<void> {
 
 afterAll(() => {
   console.log(
-    `Démarrage avec ${RECORDS} fiches : application ${median('app').toFixed(0)} ms, ancre ${median('ancre').toFixed(0)} ms, rapport ${(median('app') / median('ancre')).toFixed(2)}`,
+    `Démarrage avec ${RECORDS} fiches : application ${figures.median('app').toFixed(0)} ms, ancre ${figures.median('ancre').toFixed(0)} ms, rapport ${figures.ratio('app', 'ancre')}`,
   );
 });
 
@@ -111,11 +101,11 @@ describe(`dashboard with ${RECORDS} records`, () => {
   bench(
     'reload → dashboard drawn with its counts',
     async () => {
-      await timed('app', async () => {
+      await figures.timed('app', async () => {
         await page.reload();
         await dashboardShowsTotal(page);
       });
-      await timed('ancre', async () => {
+      await figures.timed('ancre', async () => {
         await anchor.reload();
         await anchorShowsTotal();
       });

@@ -15,6 +15,7 @@ import type { WatchedPage } from '../e2e/support/browser';
 import { dues, fillDues } from '../e2e/support/bulk_records';
 import { ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd, type BuiltFrontEnd } from '../e2e/support/front_end';
 import { serveStatic, type StaticServer } from '../e2e/support/server';
+import { Figures } from './figures';
 
 const RECORDS = Number(process.env.SOLVANE_BENCH_RECORDS ?? 5_000);
 const RUNS = { iterations: Number(process.env.SOLVANE_BENCH_ITERATIONS ?? 10), time: 0, warmupIterations: 1, warmupTime: 0 };
@@ -27,16 +28,8 @@ let anchorServer: StaticServer;
 let watched: WatchedPage;
 let app: Page;
 let anchor: Page;
-const figures = new Map<string, number[]>();
-
-function note(label: string, ms: number): void {
-  figures.set(label, [...(figures.get(label) ?? []), ms]);
-}
-
-function median(label: string): number {
-  const sorted = [...(figures.get(label) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
+const figures = new Figures();
+const note = (label: string, ms: number) => figures.note(label, ms);
 
 function twoFrames(page: Page): Promise<unknown> {
   return page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
@@ -72,11 +65,9 @@ beforeAll(async () => {
 }, 300_000);
 
 afterAll(async () => {
-  console.table(
-    [...figures.keys()].map((k) => ({ mesure: k, 'médiane (ms)': Number(median(k).toFixed(1)), essais: figures.get(k)!.length })),
-  );
-  console.log(`${RECORDS} fiches — ouverture : application / ancre = ${(median('ouverture') / median('ancre : ouverture')).toFixed(2)}`);
-  console.log(`${RECORDS} fiches — frappe : application / ancre = ${(median('frappe') / median('ancre : frappe')).toFixed(2)}`);
+  figures.table();
+  console.log(`${RECORDS} fiches — ouverture : application / ancre = ${figures.ratio('ouverture', 'ancre : ouverture')}`);
+  console.log(`${RECORDS} fiches — frappe : application / ancre = ${figures.ratio('frappe', 'ancre : frappe')}`);
   await watched?.close();
   await anchorServer?.close();
   await stopBuiltFrontEnd(started);

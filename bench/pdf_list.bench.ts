@@ -9,6 +9,7 @@ import type { Browser, CDPSession, Page } from 'playwright-core';
 import { afterAll, beforeAll, bench, describe } from 'vitest';
 import { launchBrowser } from '../e2e/support/browser';
 import { serveHarness, type HarnessServer } from '../e2e/support/harness';
+import { Figures } from './figures';
 
 const ENTRY = fileURLToPath(new URL('../e2e/support/documents_entry.ts', import.meta.url));
 const ROWS = Number(process.env.SOLVANE_BENCH_ROWS ?? 1_000);
@@ -21,18 +22,7 @@ let cdp: CDPSession;
 let peak = 0;
 let size = 0;
 let anchorSize = 0;
-const times = new Map<string, number[]>();
-
-function median(label: string): number {
-  const sorted = [...(times.get(label) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
-
-async function timed(label: string, work: () => Promise<void>): Promise<void> {
-  const start = performance.now();
-  await work();
-  times.set(label, [...(times.get(label) ?? []), performance.now() - start]);
-}
+const figures = new Figures();
 
 async function anchorOnce(): Promise<void> {
   const length = await page.evaluate(
@@ -90,13 +80,13 @@ afterAll(async () => {
   console.log(`PDF de ${ROWS} lignes : ${(size / 1024).toFixed(0)} Kio, tas JS maximal ${(peak / 1048576).toFixed(1)} Mio`);
   console.log(`Ancre (pdfmake seul, tableau ${ROWS} × 6) : ${(anchorSize / 1024).toFixed(0)} Kio`);
   console.log(
-    `Rendu : application ${median('app').toFixed(0)} ms, ancre ${median('ancre').toFixed(0)} ms, rapport ${(median('app') / median('ancre')).toFixed(2)}`,
+    `Rendu : application ${figures.median('app').toFixed(0)} ms, ancre ${figures.median('ancre').toFixed(0)} ms, rapport ${figures.ratio('app', 'ancre')}`,
   );
   await browser?.close();
   await server?.close();
 });
 
 describe(`PDF d'une liste de ${ROWS} lignes (paysage)`, () => {
-  bench('ancre : pdfmake seul', () => timed('ancre', anchorOnce), { iterations: 5, warmupIterations: 0, time: 0 });
-  bench('rendu', () => timed('app', renderOnce), { iterations: 5, warmupIterations: 0, time: 0 });
+  bench('ancre : pdfmake seul', () => figures.timed('ancre', anchorOnce), { iterations: 5, warmupIterations: 0, time: 0 });
+  bench('rendu', () => figures.timed('app', renderOnce), { iterations: 5, warmupIterations: 0, time: 0 });
 });

@@ -10,6 +10,7 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, bench, describe } from 'vitest';
 import { launchBrowser } from '../e2e/support/browser';
 import { serveHarness, type HarnessServer } from '../e2e/support/harness';
+import { Figures } from './figures';
 
 const ENTRY = fileURLToPath(new URL('./sign_in_hashing_harness.ts', import.meta.url));
 const LAN_HOST = 'bureau-association.test';
@@ -21,7 +22,7 @@ let server: HarnessServer;
 let browser: Browser;
 let phone: Page;
 let secure: Page;
-const figures = new Map<string, number[]>();
+const figures = new Figures();
 
 function call<K extends keyof Harness>(page: Page, name: K): Promise<Awaited<ReturnType<Harness[K]>>> {
   return page.evaluate((n) => {
@@ -30,14 +31,7 @@ function call<K extends keyof Harness>(page: Page, name: K): Promise<Awaited<Ret
   }, name) as Promise<Awaited<ReturnType<Harness[K]>>>;
 }
 
-function note(label: string, ms: number): void {
-  figures.set(label, [...(figures.get(label) ?? []), ms]);
-}
-
-function median(label: string): number {
-  const sorted = [...(figures.get(label) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
+const note = (label: string, ms: number) => figures.note(label, ms);
 
 async function open(address: string): Promise<Page> {
   const page = await (await browser.newContext()).newPage();
@@ -64,11 +58,9 @@ beforeAll(async () => {
 }, 120_000);
 
 afterAll(async () => {
-  console.table(
-    [...figures.keys()].map((k) => ({ mesure: k, 'médiane (ms)': Number(median(k).toFixed(0)), essais: figures.get(k)!.length })),
-  );
-  console.log(`Connexion (PIN + mot de passe) sans WebCrypto / avec WebCrypto : ${(median('connexion') / median('ancre connexion')).toFixed(2)}`);
-  console.log(`Premier accès (4 empreintes) sans WebCrypto / avec WebCrypto : ${(median('premier accès') / median('ancre premier accès')).toFixed(2)}`);
+  figures.table();
+  console.log(`Connexion (PIN + mot de passe) sans WebCrypto / avec WebCrypto : ${figures.ratio('connexion', 'ancre connexion')}`);
+  console.log(`Premier accès (4 empreintes) sans WebCrypto / avec WebCrypto : ${figures.ratio('premier accès', 'ancre premier accès')}`);
   await browser?.close();
   await server?.close();
 });
