@@ -81,7 +81,7 @@ describe.each(SIZES)('updates screen at $name px', (size) => {
       latest_version: '2.2.0',
       version_code: 22,
       sha256_binaire: DIGEST,
-      download_url: 'https://veldor.com/telechargements/VELDOR_solvane_v2.2.0.exe',
+      download_url: 'https://localhost:47843/telechargements/VELDOR_solvane_v2.2.0.exe',
       size_bytes: 48_496_640,
     });
     const { page, errors, close } = await openWatchedPage(started.browser, {

@@ -42,9 +42,10 @@ const json = (body: unknown): Answer => ({ status: 200, body: JSON.stringify(bod
 
 describe('manifest addresses', () => {
   it('are the two paths on the www host with the encoded query', () => {
-    expect(manifest_addresses('windows', 'veldor.com')).toEqual([
-      'https://www.veldor.com/wp-json/veldor/v2/update/manifest?app=solvane&current=2.1.0&platform=windows',
-      'https://www.veldor.com/index.php?rest_route=/veldor/v2/update/manifest&app=solvane&current=2.1.0&platform=windows',
+    // The test build's service host, a loopback name as every test uses.
+    expect(manifest_addresses('windows', 'localhost:47843')).toEqual([
+      'https://www.localhost:47843/wp-json/veldor/v2/update/manifest?app=solvane&current=2.1.0&platform=windows',
+      'https://www.localhost:47843/index.php?rest_route=/veldor/v2/update/manifest&app=solvane&current=2.1.0&platform=windows',
     ]);
   });
 });
@@ -103,7 +104,7 @@ describe('check_for_update', () => {
   });
 
   it('refuses a tampered manifest with its reason', async () => {
-    const tampered = { ...signed_manifest(key), download_url: 'https://veldor.com/autre.exe', sha256_binaire: 'b'.repeat(64) };
+    const tampered = { ...signed_manifest(key), download_url: 'https://localhost:47843/autre.exe', sha256_binaire: 'b'.repeat(64) };
     const { deps } = service([json(tampered)]);
     expect(await check_for_update(deps)).toEqual({
       ok: false,

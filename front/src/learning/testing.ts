@@ -29,7 +29,7 @@ export function signed_manifest(key: TestKey, fields: Record<string, unknown> = 
     slug: 'solvane',
     version_code: 22,
     platform: 'windows',
-    download_url: 'https://veldor.com/telechargements/VELDOR_solvane_v2.2.0.exe',
+    download_url: 'https://localhost:47843/telechargements/VELDOR_solvane_v2.2.0.exe',
     size_bytes: 12_897_484,
     ...fields,
   });
