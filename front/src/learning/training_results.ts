@@ -1,8 +1,7 @@
 // The learner's results (table `formation`) and the training records made in
 // each module, as the training screen reads and writes them.
-import type { ModuleDef } from '../core';
-import { read_transaction, store_modules, write_transaction } from '../store/db';
-import type { StoredRecord } from '../store/records';
+import { read_transaction, write_transaction } from '../store/db';
+import { count_module_records } from '../store/records';
 import type { TrainingResult } from './learning_core';
 
 const TABLE = 'formation';
@@ -24,19 +23,8 @@ export async function write_training_result(result: TrainingResult): Promise<voi
 }
 
 /** Training records per module id, whoever made them. */
-export async function count_training_records(): Promise<Record<string, number>> {
-  const modules: readonly ModuleDef[] = await store_modules();
-  return read_transaction(
-    modules.map((m) => m.table),
-    async (tx) => {
-      const counts: Record<string, number> = {};
-      for (const m of modules) {
-        const rows = (await tx.objectStore(m.table).getAll()) as StoredRecord[];
-        counts[m.id] = rows.filter((r) => r.est_formation === true).length;
-      }
-      return counts;
-    },
-  );
+export function count_training_records(): Promise<Record<string, number>> {
+  return count_module_records({ training: true });
 }
 
 /** A mark is kept only when it is a number. */

@@ -118,8 +118,9 @@ export async function list_records(
   });
 }
 
-/** Records per module id, training rows left out. */
-export async function count_module_records(): Promise<Record<string, number>> {
+/** Records per module id: the ordinary ones, or only the training ones. */
+export async function count_module_records(options: { training?: boolean } = {}): Promise<Record<string, number>> {
+  const training = options.training === true;
   const modules = await store_modules();
   return read_transaction(
     modules.map((m) => m.table),
@@ -128,7 +129,7 @@ export async function count_module_records(): Promise<Record<string, number>> {
       for (const m of modules) {
         // Booleans are not index keys, so the training flag is read from the rows.
         const rows = (await tx.objectStore(m.table).getAll()) as StoredRecord[];
-        counts[m.id] = rows.filter((r) => r.est_formation !== true).length;
+        counts[m.id] = rows.filter((r) => (r.est_formation === true) === training).length;
       }
       return counts;
     },

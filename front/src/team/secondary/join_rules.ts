@@ -3,7 +3,7 @@
 // Each answers the message to show, or what the shell needs to open.
 import type { Account } from '../../accounts/account_store';
 import { account_from_view } from './account_view';
-import type { Json, TeamApi } from './team_api';
+import { said, type TeamApi } from './team_api';
 import * as T from './texts';
 
 const SIX_DIGITS = /^[0-9]{6}$/;
@@ -28,11 +28,6 @@ export type JoinOutcome = { ok: false; message: string } | { ok: true; facts: Ac
 
 function text(value: unknown): string {
   return typeof value === 'string' ? value : '';
-}
-
-function said(answer: Json, fallback: string): string {
-  const e = answer.erreur;
-  return typeof e === 'string' && e.trim() !== '' ? e : fallback;
 }
 
 /** Digits only, at most six: what the code and PIN fields keep of a keystroke or a paste. */

@@ -9,7 +9,7 @@ import type { KeyValueStore } from '../../shell/prefs';
 import { overlay_structure } from '../../shell/settings/structure';
 import { account_from_view } from './account_view';
 import { lay_over, read_queue, store_queue, with_mutation, type Tables } from './offline_queue';
-import type { Json, Mutation, MutationResult, TeamApi } from './team_api';
+import { said, type Json, type Mutation, type MutationResult, type TeamApi } from './team_api';
 import * as T from './texts';
 
 export const TOKEN_KEY = 'veldor-wifi-secondary-token';
@@ -57,11 +57,6 @@ export interface SendOutcome {
 
 /** A queued change may carry the user's forced choice from the conflict window. */
 type Queued = Mutation & { force?: boolean };
-
-function said(answer: Json, fallback: string): string {
-  const e = answer.erreur;
-  return typeof e === 'string' && e.trim() !== '' ? e : fallback;
-}
 
 function isJson(value: unknown): value is Json {
   return typeof value === 'object' && value !== null && !Array.isArray(value);

@@ -46,7 +46,8 @@ async function body(response: Response): Promise<Json> {
   }
 }
 
-function said(answer: Json, fallback: string): string {
+/** The desktop's own error text, or `fallback` when it gave none. */
+export function said(answer: Json, fallback: string): string {
   const e = answer.erreur;
   return typeof e === 'string' && e.trim() !== '' ? e : fallback;
 }
