@@ -92,8 +92,10 @@ describe(`module de ${RECORDS} fiches`, () => {
       const nav = app.getByRole('navigation', { name: 'Navigation principale' });
       await nav.getByRole('button', { name: 'Accueil' }).click();
       await DashboardPage.waitFor(app);
+      // Pressed from inside the page, as the anchor is started: the time is the application's, not the driver's checks.
+      const button = await nav.getByRole('button', { name: MODULE }).elementHandle();
       const start = performance.now();
-      await nav.getByRole('button', { name: MODULE }).click();
+      await button!.evaluate((b: HTMLElement) => b.click());
       await app.locator('.ws-table tbody tr').first().waitFor({ timeout: 60_000 });
       await twoFrames(app);
       note('ouverture', performance.now() - start);

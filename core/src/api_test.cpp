@@ -65,6 +65,9 @@ TEST(Api, MalformedCallsAnswerInsteadOfCrashing) {
       {"encode_qr_svg", "[\"\", -5]"},
       {"computed_values", "[\"module5\", []]"},
       {"display_rows", "[[{}], [null]]"},
+      {"list_summary", R"(["module5", [{}], "FCFA", true, false, [0]])"},
+      {"list_summary", R"(["module5", [{}, {}], "FCFA", true, false, [1]])"},
+      {"list_summary", R"(["module5", [{}], "FCFA", true, false, [1.5]])"},
   };
   for (const auto& [op, args] : calls) {
     const Json answer = Json::parse(call(op, args));

@@ -13,6 +13,21 @@
 namespace solvane::api {
 namespace {
 
+// Whole numbers from 1, one per sent record.
+std::vector<std::size_t> counts_arg(const Json& args, std::size_t i, std::size_t expected) {
+  const Json& a = array_arg(args, i);
+  std::vector<std::size_t> counts;
+  for (const Json& c : a) {
+    if (!c.is_number_integer() || c.get<long long>() < 1) break;
+    counts.push_back(c.get<std::size_t>());
+  }
+  if (counts.size() != a.size() || counts.size() != expected) {
+    throw BadArgument("L'argument " + std::to_string(i + 1) +
+                      " doit être une liste de nombres entiers positifs, un par fiche.");
+  }
+  return counts;
+}
+
 constexpr std::array kAllBadgeColours = {
     workspace::BadgeColour::Green, workspace::BadgeColour::Orange, workspace::BadgeColour::Red,
     workspace::BadgeColour::Grey, workspace::BadgeColour::Blue};
@@ -182,12 +197,26 @@ void add_workspace_operations(OperationTable& table) {
          const workspace::ListViewFields f = workspace::list_view_fields(module_arg(a, 0));
          return Json{{"cles", f.keys}, {"prefixes", f.prefixes}};
        }},
+      {"list_summary_fields",
+       [](const Json& a) {
+         const auto layout =
+             bool_arg(a, 1) ? workspace::ListLayout::Phone : workspace::ListLayout::Desktop;
+         const workspace::ListViewFields f =
+             workspace::list_summary_fields(module_arg(a, 0), layout);
+         return Json{{"cles", f.keys}, {"prefixes", f.prefixes}};
+       }},
       {"list_summary",
        [](const Json& a) {
          const auto layout =
              bool_arg(a, 4) ? workspace::ListLayout::Phone : workspace::ListLayout::Desktop;
-         const workspace::ListSummary s = workspace::list_summary(
-             module_arg(a, 0), records_arg(a, 1), currency_arg(a, 2), bool_arg(a, 3, true), layout);
+         // Optional sixth argument: how many listed records each sent record stands for.
+         const std::vector<Record> records = records_arg(a, 1);
+         const workspace::ListSummary s =
+             arg(a, 5).is_null()
+                 ? workspace::list_summary(module_arg(a, 0), records, currency_arg(a, 2),
+                                           bool_arg(a, 3, true), layout)
+                 : workspace::list_summary(module_arg(a, 0), records, counts_arg(a, 5, records.size()),
+                                           currency_arg(a, 2), bool_arg(a, 3, true), layout);
          Json kpis = Json::array();
          for (const auto& k : s.kpis) kpis.push_back(Json{{"libelle", k.libelle}, {"valeur", k.value}});
          return Json{{"compte", s.count_line},

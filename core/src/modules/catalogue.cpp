@@ -116,28 +116,31 @@ Record computed_values(const ModuleDef& module, Record values) {
 }
 
 std::vector<double> kpi_values(const ModuleDef& module, const std::vector<Record>& records) {
+  return kpi_values(module, records, std::vector<std::size_t>(records.size(), 1));
+}
+
+std::vector<double> kpi_values(const ModuleDef& module, const std::vector<Record>& records,
+                               const std::vector<std::size_t>& counts) {
   std::vector<double> out;
   out.reserve(module.indicateurs.size());
+  const auto count_of = [&](std::size_t i) { return static_cast<double>(counts.at(i)); };
   for (const KpiDef& k : module.indicateurs) {
     double figure = 0;
-    switch (k.kind) {
-      case KpiDef::Kind::Sum:
-        for (const Record& r : records) {
-          const Value& status = r.get("statut");
-          if (status.is_text() && status.as_text() == kCancelledStatus) continue;
-          figure += number_or_zero(r.get(k.field));
-        }
-        break;
-      case KpiDef::Kind::CountStatus:
-        figure =
-            static_cast<double>(std::count_if(records.begin(), records.end(), [&](const Record& r) {
-              const Value& status = r.get("statut");
-              return status.is_text() && status.as_text() == k.status;
-            }));
-        break;
-      case KpiDef::Kind::CountAll:
-        figure = static_cast<double>(records.size());
-        break;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const Record& r = records[i];
+      const Value& status = r.get("statut");
+      switch (k.kind) {
+        case KpiDef::Kind::Sum:
+          if (status.is_text() && status.as_text() == kCancelledStatus) break;
+          figure += count_of(i) * number_or_zero(r.get(k.field));
+          break;
+        case KpiDef::Kind::CountStatus:
+          if (status.is_text() && status.as_text() == k.status) figure += count_of(i);
+          break;
+        case KpiDef::Kind::CountAll:
+          figure += count_of(i);
+          break;
+      }
     }
     out.push_back(figure);
   }

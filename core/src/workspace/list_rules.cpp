@@ -402,14 +402,21 @@ std::vector<PhoneColumn> phone_columns(const std::vector<FieldDef>& fields,
   return out;
 }
 
-std::string count_line(const std::vector<Record>& listed, bool can_write) {
-  std::string line = std::to_string(listed.size());
-  line += listed.size() < 2 ? " élément" : " éléments";
-  if (!listed.empty() && std::all_of(listed.begin(), listed.end(), is_example)) {
-    line += " (exemples)";
-  }
+namespace {
+
+std::string count_line_of(std::size_t listed, bool all_examples, bool can_write) {
+  std::string line = std::to_string(listed);
+  line += listed < 2 ? " élément" : " éléments";
+  if (listed > 0 && all_examples) line += " (exemples)";
   if (!can_write) line += " · Lecture seule";
   return line;
+}
+
+}  // namespace
+
+std::string count_line(const std::vector<Record>& listed, bool can_write) {
+  return count_line_of(listed.size(), std::all_of(listed.begin(), listed.end(), is_example),
+                       can_write);
 }
 
 ListViewFields list_view_fields(const modules::ModuleDef& module) {
@@ -427,17 +434,48 @@ ListViewFields list_view_fields(const modules::ModuleDef& module) {
   return f;
 }
 
+ListViewFields list_summary_fields(const modules::ModuleDef& module, ListLayout layout) {
+  ListViewFields f;
+  f.keys = {"est_exemple", "statut"};
+  for (const modules::FieldDef& field : module.champs) {
+    if (field.type == "statut") f.keys.push_back(field.cle);
+  }
+  for (const modules::KpiDef& k : module.indicateurs) {
+    if (!k.field.empty()) f.keys.push_back(k.field);
+  }
+  if (layout == ListLayout::Phone) {
+    for (const PhoneColumn& c : phone_columns(module.champs, module.colonnes)) {
+      if (c.amount) f.keys.push_back(c.key);
+    }
+  }
+  return f;
+}
+
 ListSummary list_summary(const modules::ModuleDef& module, const std::vector<Record>& listed,
                          std::string_view currency, bool can_write, ListLayout layout) {
+  return list_summary(module, listed, std::vector<std::size_t>(listed.size(), 1), currency,
+                      can_write, layout);
+}
+
+ListSummary list_summary(const modules::ModuleDef& module, const std::vector<Record>& distinct,
+                         const std::vector<std::size_t>& counts, std::string_view currency,
+                         bool can_write, ListLayout layout) {
   ListSummary summary;
-  summary.count_line = count_line(listed, can_write);
+  std::size_t listed = 0;
+  for (std::size_t i = 0; i < distinct.size(); ++i) listed += counts.at(i);
+  summary.count_line = count_line_of(
+      listed, std::all_of(distinct.begin(), distinct.end(), is_example), can_write);
 
   // Key figures leave the examples out as soon as one real record is listed.
   std::vector<Record> base;
-  for (const Record& r : listed) {
-    if (!is_example(r)) base.push_back(r);
+  std::vector<std::size_t> base_counts;
+  for (std::size_t i = 0; i < distinct.size(); ++i) {
+    if (is_example(distinct[i])) continue;
+    base.push_back(distinct[i]);
+    base_counts.push_back(counts[i]);
   }
-  const std::vector<double> figures = modules::kpi_values(module, base.empty() ? listed : base);
+  const std::vector<double> figures = base.empty() ? modules::kpi_values(module, distinct, counts)
+                                                   : modules::kpi_values(module, base, base_counts);
   for (std::size_t i = 0; i < module.indicateurs.size() && i < figures.size(); ++i) {
     const modules::KpiDef& k = module.indicateurs[i];
     summary.kpis.push_back(KpiCard{k.libelle, k.est_montant
@@ -445,7 +483,7 @@ ListSummary list_summary(const modules::ModuleDef& module, const std::vector<Rec
                                                   : plain_number(figures[i])});
   }
 
-  if (layout != ListLayout::Phone || listed.empty()) return summary;
+  if (layout != ListLayout::Phone || listed == 0) return summary;
   const std::vector<PhoneColumn> columns = phone_columns(module.champs, module.colonnes);
   const bool any_amount =
       std::any_of(columns.begin(), columns.end(), [](const PhoneColumn& c) { return c.amount; });
@@ -454,13 +492,13 @@ ListSummary list_summary(const modules::ModuleDef& module, const std::vector<Rec
   for (std::size_t i = 1; i < columns.size(); ++i) {
     if (!columns[i].amount) continue;
     double sum = 0;
-    for (const Record& r : listed) {
-      const std::optional<double> n = value_as_number(r.get(columns[i].key));
-      if (n && std::isfinite(*n)) sum += *n;
+    for (std::size_t r = 0; r < distinct.size(); ++r) {
+      const std::optional<double> n = value_as_number(distinct[r].get(columns[i].key));
+      if (n && std::isfinite(*n)) sum += static_cast<double>(counts[r]) * *n;
     }
     totals[i] = modules::format_amount(round_to_cents(sum), currency);
   }
-  totals[0] = "Total (" + std::to_string(listed.size()) + ")";
+  totals[0] = "Total (" + std::to_string(listed) + ")";
   summary.totals = std::move(totals);
   return summary;
 }

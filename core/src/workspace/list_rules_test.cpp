@@ -210,6 +210,43 @@ TEST(ListView, CountLineAndKeyFiguresLeaveExamplesOutOnceARealRecordIsListed) {
   EXPECT_EQ(count_line({listed.back()}, true), "1 élément");
 }
 
+TEST(ListSummary, CountedRecordsAddUpAsTheRecordsTheyStandFor) {
+  const auto& m1 = module_by_id("module1");
+  const Record example = module1_examples().front();
+  const Record late = record({{"id", "r1"},
+                              {"cotisation_mensuelle", 1000},
+                              {"statut", "Retard cotisation"},
+                              {"est_exemple", false}});
+  const Record paid = record({{"id", "r2"},
+                              {"cotisation_mensuelle", 2500.5},
+                              {"statut", "À jour"},
+                              {"est_exemple", false}});
+  const struct {
+    std::vector<Record> distinct;
+    std::vector<std::size_t> counts;
+  } cases[] = {
+      {{example}, {3}},  // examples alone still count
+      {{example, late, paid}, {2, 4, 1}},
+      {{late}, {1}},
+  };
+  for (const ListLayout layout : {ListLayout::Desktop, ListLayout::Phone}) {
+    for (const auto& c : cases) {
+      std::vector<Record> expanded;
+      for (std::size_t i = 0; i < c.distinct.size(); ++i) {
+        expanded.insert(expanded.end(), c.counts[i], c.distinct[i]);
+      }
+      const ListSummary whole = list_summary(m1, expanded, "FCFA", true, layout);
+      const ListSummary counted = list_summary(m1, c.distinct, c.counts, "FCFA", true, layout);
+      EXPECT_EQ(counted.count_line, whole.count_line);
+      ASSERT_EQ(counted.kpis.size(), whole.kpis.size());
+      for (std::size_t k = 0; k < whole.kpis.size(); ++k) {
+        EXPECT_EQ(counted.kpis[k].value, whole.kpis[k].value) << whole.count_line;
+      }
+      EXPECT_EQ(counted.totals, whole.totals);
+    }
+  }
+}
+
 TEST(ListView, DesktopAndPhoneCells) {
   auto m = status_module({"a", "s", "c", "n"});
   m.indicateurs = {};

@@ -101,26 +101,50 @@ export interface ColumnNeeds {
 /** How many of a column's longest texts (and words) are measured. */
 const MEASURED = 40;
 
-/** The `k` longest distinct strings: widths follow lengths closely enough to find the widest among them. */
-function longest_of(texts: Iterable<string>, k: number): string[] {
-  const distinct = [...new Set(texts)];
-  if (distinct.length <= k) return distinct;
-  return distinct.sort((a, b) => b.length - a.length).slice(0, k);
+/**
+ * The `k` longest of distinct strings: widths follow lengths closely enough
+ * to find the widest among them. Counting lengths keeps it one pass however
+ * long the list.
+ */
+function longest_of(distinct: readonly string[], k: number): string[] {
+  if (distinct.length <= k) return [...distinct];
+  const perLength: number[] = [];
+  for (const t of distinct) perLength[t.length] = (perLength[t.length] ?? 0) + 1;
+  // The shortest length still among the k longest.
+  let floor = perLength.length;
+  for (let seen = 0; floor > 0 && seen < k; ) seen += perLength[--floor] ?? 0;
+  const out = distinct.filter((t) => t.length > floor);
+  for (const t of distinct) {
+    if (out.length >= k) break;
+    if (t.length === floor) out.push(t);
+  }
+  return out;
+}
+
+/** The longest word of a text (the first of equal length). */
+function longest_word(text: string): string {
+  let best = '';
+  for (const w of text.split(' ')) if (w.length > best.length) best = w;
+  return best;
 }
 
 export function column_needs(column: ColumnTexts, measure?: Measure): ColumnNeeds {
   // A long list repeats and resembles itself: measuring every cell would cost
-  // more than drawing the list, so only the longest texts and words are.
-  const cells = [...column.cells];
+  // more than drawing the list, so only the longest distinct texts and words are.
+  const cells = [...new Set(column.cells)];
   let longest = 0;
   for (const cell of longest_of(cells, MEASURED)) longest = Math.max(longest, text_width(cell, measure).text);
-  let word = 0;
-  const words = cells.flatMap((c) => longest_of(c.split(' '), 1));
-  for (const w of longest_of(words, MEASURED)) word = Math.max(word, text_width(w, measure).word);
+  const words = new Set<string>();
   // The widest date, code or amount: the column never gets narrower, whatever the window.
+  const glued = new Set<string>();
+  for (const cell of cells) {
+    words.add(longest_word(cell));
+    if (/\d/.test(cell)) for (const w of cell.split(' ')) if (/\d/.test(w) && is_glued_word(w)) glued.add(w);
+  }
+  let word = 0;
+  for (const w of longest_of([...words], MEASURED)) word = Math.max(word, text_width(w, measure).word);
   let kept = 0;
-  const glued = cells.flatMap((c) => (/\d/.test(c) ? c.split(' ').filter((w) => /\d/.test(w) && is_glued_word(w)) : []));
-  for (const w of longest_of(glued, MEASURED)) kept = Math.max(kept, text_width(w, measure).text);
+  for (const w of longest_of([...glued], MEASURED)) kept = Math.max(kept, text_width(w, measure).text);
   // A header line may also break after a slash ("encaissée/payée"); a header
   // runs on three lines at most.
   const headerWidth = text_width(column.header.replace(/\//g, '/ '), measure);

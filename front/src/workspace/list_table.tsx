@@ -92,10 +92,15 @@ function actions_width(measure: Measure, canWrite: boolean): number {
 }
 
 function* column_cells(view: ListView, i: number): Iterable<string> {
+  // A column repeats its values: each distinct text is looked at once.
+  const seen = new Map<string, string>();
   for (const row of view.lignes) {
     const cell = row.cellules[i];
+    const texte = cell?.texte ?? '';
+    let shown = seen.get(texte);
+    if (shown === undefined) seen.set(texte, (shown = glued(texte)));
     // Badges carry their own padding; the example badge sits before the first value.
-    yield `${i === 0 && row.exemple ? 'EXEMPLE___ ' : ''}${glued(cell?.texte ?? '')}${cell?.badge !== undefined ? '___' : ''}`;
+    yield `${i === 0 && row.exemple ? 'EXEMPLE___ ' : ''}${shown}${cell?.badge !== undefined ? '___' : ''}`;
   }
 }
 

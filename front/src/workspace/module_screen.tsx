@@ -170,11 +170,18 @@ function Workspace({ moduleId }: { moduleId: string }) {
     [module.id, records, currency, canWrite, phoneList],
   );
   const rowById = useMemo(() => new Map(allRows.lignes.map((l) => [l.id, l])), [allRows]);
-  const summary = useMemo(() => list_summary(module.id, listed, display), [module.id, listed, currency, canWrite, phoneList]);
+  // Unfiltered, the list holds every record: the whole view already has its count and totals.
+  const filtered = searching || (filtreStatut !== ALL && status_field(module) !== undefined);
+  const summary = useMemo(
+    () => (filtered ? list_summary(module.id, listed, display) : allRows),
+    [module.id, listed, filtered, allRows, currency, canWrite, phoneList],
+  );
   const rows = useMemo<ListView>(
     () => ({
       ...allRows,
-      ...summary,
+      compte: summary.compte,
+      indicateurs: summary.indicateurs,
+      totaux: summary.totaux,
       lignes: listed.flatMap((r) => {
         const row = rowById.get(String(r.id));
         return row === undefined ? [] : [row];

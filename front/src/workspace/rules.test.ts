@@ -162,7 +162,9 @@ describe('list summary', () => {
         ...m.exemples.map((e, i) => ({ ...e, id: `e${i}`, est_exemple: true })),
         ...m.exemples.map((e, i) => ({ ...e, id: `r${i}`, est_exemple: false })),
       ];
-      for (const listed of [records, records.slice(0, 1), m.exemples.map((e, i) => ({ ...e, id: `x${i}`, est_exemple: true })), []]) {
+      // Records alike cross once with their count: a list repeating them must still add each one.
+      const repeated = [...records, ...records.map((r) => ({ ...r, id: `${String(r.id)}-bis` }))];
+      for (const listed of [records, repeated, records.slice(0, 1), m.exemples.map((e, i) => ({ ...e, id: `x${i}`, est_exemple: true })), []]) {
         const full = list_view(m.id, listed, { currency: 'FCFA', canWrite: false, phone });
         expect(full).toEqual(callCore('list_view', [m.id, listed as Json, 'FCFA', false, phone]));
         expect(list_summary(m.id, listed, { currency: 'FCFA', canWrite: false, phone })).toEqual({

@@ -147,34 +147,50 @@ export function phone_columns(moduleId: string): ListColumn[] {
   return typed('phone_columns', [moduleId]);
 }
 
-interface ViewFields {
+interface FieldChoice {
   keys: ReadonlySet<string>;
   prefixes: readonly string[];
+  /** Whether a field is sent, decided once per field name. */
+  sent: Map<string, boolean>;
+  /** Each record's slim copy, kept while the record object lives. */
+  slimmed: WeakMap<RecordValues, RecordValues>;
 }
-const viewFields = new Map<string, ViewFields>();
+const choices = new Map<string, FieldChoice>();
 
-/** The fields the list view reads, asked of the core once per module. */
-function view_fields(moduleId: string): ViewFields {
-  let found = viewFields.get(moduleId);
+/** The fields an operation reads ("list_view_fields", "list_summary_fields"), asked of the core once. */
+function field_choice(operation: string, args: readonly Json[]): FieldChoice {
+  const key = JSON.stringify([operation, ...args]);
+  let found = choices.get(key);
   if (found === undefined) {
-    const f = typed<{ cles: string[]; prefixes: string[] }>('list_view_fields', [moduleId]);
-    found = { keys: new Set(f.cles), prefixes: f.prefixes };
-    viewFields.set(moduleId, found);
+    const f = typed<{ cles: string[]; prefixes: string[] }>(operation, args);
+    found = { keys: new Set(f.cles), prefixes: f.prefixes, sent: new Map(), slimmed: new WeakMap() };
+    choices.set(key, found);
   }
   return found;
 }
 
 /**
- * The records with only the fields the list view reads, in their own order:
+ * The records with only the fields `choice` names, in their own order:
  * thousands of records cross to the core, and every field left out is text
- * neither side has to write or read.
+ * neither side has to write or read. A record's copy is made once: stored
+ * records are never changed in place, a change brings a new object.
  */
-function slim(moduleId: string, records: readonly RecordValues[]): RecordValues[] {
-  const { keys, prefixes } = view_fields(moduleId);
+function slim(choice: FieldChoice, records: readonly RecordValues[]): RecordValues[] {
+  const { keys, prefixes, sent, slimmed } = choice;
+  const sends = (k: string): boolean => {
+    let yes = sent.get(k);
+    if (yes === undefined) {
+      yes = keys.has(k) || prefixes.some((p) => k.startsWith(p));
+      sent.set(k, yes);
+    }
+    return yes;
+  };
   return records.map((r) => {
-    const out: RecordValues = {};
-    for (const [k, v] of Object.entries(r)) {
-      if (keys.has(k) || prefixes.some((p) => k.startsWith(p))) out[k] = v;
+    let out = slimmed.get(r);
+    if (out === undefined) {
+      out = {};
+      for (const k in r) if (sends(k)) out[k] = r[k]!;
+      slimmed.set(r, out);
     }
     return out;
   });
@@ -186,7 +202,8 @@ export function list_view(
   listed: readonly RecordValues[],
   { currency = 'FCFA', canWrite = true, phone = false }: ListViewOptions = {},
 ): ListView {
-  return typed('list_view', [moduleId, slim(moduleId, listed), currency, canWrite, phone]);
+  const sent = slim(field_choice('list_view_fields', [moduleId]), listed);
+  return typed('list_view', [moduleId, sent, currency, canWrite, phone]);
 }
 
 /** The parts of the list view that follow which records are listed. */
@@ -198,7 +215,31 @@ export function list_summary(
   listed: readonly RecordValues[],
   { currency = 'FCFA', canWrite = true, phone = false }: ListViewOptions = {},
 ): ListSummary {
-  return typed('list_summary', [moduleId, slim(moduleId, listed), currency, canWrite, phone]);
+  const choice = field_choice('list_summary_fields', [moduleId, phone]);
+  // Records alike in the fields the summary reads cross once, with their count:
+  // a long register repeats the same statuses and amounts.
+  const distinct: RecordValues[] = [];
+  const counts: number[] = [];
+  const at = new Map<string, number>();
+  for (const r of slim(choice, listed)) {
+    const key = summary_key(r);
+    const i = at.get(key);
+    if (i === undefined) {
+      at.set(key, distinct.length);
+      distinct.push(r);
+      counts.push(1);
+    } else {
+      counts[i]! += 1;
+    }
+  }
+  return typed('list_summary', [moduleId, distinct, currency, canWrite, phone, counts]);
+}
+
+const summaryKeys = new WeakMap<RecordValues, string>();
+function summary_key(slimmed: RecordValues): string {
+  let key = summaryKeys.get(slimmed);
+  if (key === undefined) summaryKeys.set(slimmed, (key = JSON.stringify(slimmed)));
+  return key;
 }
 
 // --- CSV

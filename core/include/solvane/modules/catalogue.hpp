@@ -93,5 +93,8 @@ Record initial_values(const ModuleDef& module, long long now_ms, std::string_vie
 Record computed_values(const ModuleDef& module, Record values);
 // One figure per key figure of the module, in order, over `records`.
 std::vector<double> kpi_values(const ModuleDef& module, const std::vector<Record>& records);
+// The same when `records[i]` stands for `counts[i]` records alike.
+std::vector<double> kpi_values(const ModuleDef& module, const std::vector<Record>& records,
+                               const std::vector<std::size_t>& counts);
 
 }  // namespace solvane::modules

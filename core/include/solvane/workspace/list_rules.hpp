@@ -105,6 +105,15 @@ struct ListSummary {
 };
 ListSummary list_summary(const modules::ModuleDef& module, const std::vector<Record>& listed,
                          std::string_view currency, bool can_write, ListLayout layout);
+// The same when `distinct[i]` stands for `counts[i]` listed records alike: a
+// long list sends each distinct set of summary fields once.
+ListSummary list_summary(const modules::ModuleDef& module, const std::vector<Record>& distinct,
+                         const std::vector<std::size_t>& counts, std::string_view currency,
+                         bool can_write, ListLayout layout);
+
+// The fewer fields the summary reads (the examples flag, the statuses, the key
+// figures' fields and the phone list's amounts): what a search keystroke sends.
+ListViewFields list_summary_fields(const modules::ModuleDef& module, ListLayout layout);
 
 // "3 éléments", with " (exemples)" and " · Lecture seule" when they apply.
 std::string count_line(const std::vector<Record>& listed, bool can_write);
