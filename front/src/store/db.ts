@@ -148,6 +148,26 @@ export async function write_transaction<T>(
   tables: readonly string[],
   work: (tx: StoreTransaction) => Promise<T>,
 ): Promise<T> {
+  try {
+    return await write_transaction_once(tables, work);
+  } finally {
+    writes += 1;
+  }
+}
+
+// Every write made through this store, finished or failed: what was read
+// before it may be stale.
+let writes = 0;
+
+/** Changes after each write: a figure read while it stays the same still holds. */
+export function write_generation(): number {
+  return writes;
+}
+
+async function write_transaction_once<T>(
+  tables: readonly string[],
+  work: (tx: StoreTransaction) => Promise<T>,
+): Promise<T> {
   const db = (await openStore()) as unknown as IDBPDatabase;
   let tx: StoreTransaction;
   try {
@@ -194,6 +214,7 @@ export async function read_transaction<T>(
 
 /** Closes and forgets the open database, so a test can start on a fresh factory. */
 export async function closeStoreForTests(): Promise<void> {
+  writes += 1;
   const pending = opening;
   opening = undefined;
   modules = [];

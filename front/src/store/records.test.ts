@@ -189,4 +189,18 @@ describe('lists and counts', () => {
     expect((await list_records(TABLE, { training: true })).map((r) => r.id)).toEqual(['f']);
     expect(await count_module_records()).toEqual({ module1: 2, module2: 0, module3: 0, module4: 0, module5: 1 });
   });
+
+  it('follow every change, kept counts included', async () => {
+    await save_record(TABLE, { id: 'a' }, 'awa');
+    await save_record(TABLE, { id: 'b' }, 'awa');
+    expect((await count_module_records()).module1).toBe(2);
+    // Same size, another split: a write through the store reads the table again.
+    await delete_records(TABLE, ['b'], 'awa');
+    await save_record(TABLE, { id: 'f' }, 'awa', true);
+    expect((await count_module_records()).module1).toBe(1);
+    expect((await count_module_records({ training: true })).module1).toBe(1);
+    // Written outside this store (another window): the size tells.
+    await (await raw_db()).put(TABLE, { id: 'x', est_formation: false });
+    expect((await count_module_records()).module1).toBe(2);
+  });
 });

@@ -2,7 +2,7 @@
 // deletion markers and the journal entry, each write in one transaction.
 import type { FieldValue, RecordValues } from '../core';
 import { now_iso, random_uuid } from './clock';
-import { module_of_table, read_transaction, store_modules, write_transaction } from './db';
+import { module_of_table, read_transaction, store_modules, write_generation, write_transaction } from './db';
 import { append_journal_entry, JOURNAL_TABLE } from './journal';
 import { merged_tombstones, META_TABLE, store_tombstones, tombstones_in, type Tombstone } from './tombstones';
 
@@ -118,18 +118,38 @@ export async function list_records(
   });
 }
 
+interface TableCount {
+  generation: number;
+  total: number;
+  ordinary: number;
+  training: number;
+}
+// The dashboard counts at every arrival: reading every record of a long
+// register each time would cost more than the page. A table's split is read
+// again only after a write through this store or when its size changed.
+const known = new Map<string, TableCount>();
+
 /** Records per module id: the ordinary ones, or only the training ones. */
 export async function count_module_records(options: { training?: boolean } = {}): Promise<Record<string, number>> {
   const training = options.training === true;
   const modules = await store_modules();
+  const generation = write_generation();
   return read_transaction(
     modules.map((m) => m.table),
     async (tx) => {
       const counts: Record<string, number> = {};
       for (const m of modules) {
-        // Booleans are not index keys, so the training flag is read from the rows.
-        const rows = (await tx.objectStore(m.table).getAll()) as StoredRecord[];
-        counts[m.id] = rows.filter((r) => (r.est_formation === true) === training).length;
+        const store = tx.objectStore(m.table);
+        const total = await store.count();
+        let count = known.get(m.table);
+        if (count === undefined || count.generation !== generation || count.total !== total) {
+          // Booleans are not index keys, so the training flag is read from the rows.
+          const rows = (await store.getAll()) as StoredRecord[];
+          const inTraining = rows.filter((r) => r.est_formation === true).length;
+          count = { generation, total: rows.length, ordinary: rows.length - inTraining, training: inTraining };
+          known.set(m.table, count);
+        }
+        counts[m.id] = training ? count.training : count.ordinary;
       }
       return counts;
     },

@@ -19,7 +19,8 @@ import { computed, draft_key, fill_from_reference, read_draft, remove_draft, wit
 import { FormGuard } from './form_guard';
 import { ALL, filter_records, newest_first, next_sort, remember, remembered, search_index, sort_records, status_field, type ListQuery } from './list_logic';
 import { ListBody } from './list_table';
-import { list_summary, list_view, type ListView } from './rules';
+import { list_summary, type ListView } from './rules';
+import { listed_rows, useRowTexts } from './row_texts';
 import { ActionSheet } from './action_sheet';
 import { form_errors, RecordForm } from './record_form';
 import { Tools } from './list_tools';
@@ -44,6 +45,8 @@ interface FormState {
   dirty: boolean;
 }
 const RELOADING_AFTER_MS = 250;
+/** Before the first read: one empty list, so the row texts are not made again at each render. */
+const NO_RECORDS: StoredRecord[] = [];
 
 interface QuickState { fieldKey: string; target: ModuleDef }
 
@@ -165,29 +168,22 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const align = useAlignment(module, listed, docs.alignment);
   const phoneList = narrow && !align.mode;
   const display = { currency, canWrite, phone: phoneList };
-  const allRows = useMemo(
-    () => list_view(module.id, records ?? [], display),
-    [module.id, records, currency, canWrite, phoneList],
-  );
-  const rowById = useMemo(() => new Map(allRows.lignes.map((l) => [l.id, l])), [allRows]);
-  // Unfiltered, the list holds every record: the whole view already has its count and totals.
+  const texts = useRowTexts(module.id, module.colonnes, records ?? NO_RECORDS, display);
+  // Unfiltered, the list holds every record: the whole view, once made, already has its count and totals.
   const filtered = searching || (filtreStatut !== ALL && status_field(module) !== undefined);
   const summary = useMemo(
-    () => (filtered ? list_summary(module.id, listed, display) : allRows),
-    [module.id, listed, filtered, allRows, currency, canWrite, phoneList],
+    () => (filtered || !texts.complete ? list_summary(module.id, listed, display) : texts.view),
+    [module.id, listed, filtered, texts, currency, canWrite, phoneList],
   );
   const rows = useMemo<ListView>(
     () => ({
-      ...allRows,
+      ...texts.view,
       compte: summary.compte,
       indicateurs: summary.indicateurs,
       totaux: summary.totaux,
-      lignes: listed.flatMap((r) => {
-        const row = rowById.get(String(r.id));
-        return row === undefined ? [] : [row];
-      }),
+      lignes: listed_rows(module.id, texts, listed, display),
     }),
-    [allRows, rowById, summary, listed],
+    [texts, summary, listed],
   );
   const docContext = useMemo<DocumentContext>(
     () => ({ module, structure: shell.structure, currency, alignment: docs.alignment }),
@@ -521,7 +517,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
               <button type="button" class="button" onClick={() => setQ({ ...query, recherche: '', filtreStatut: ALL })}>{T.CLEAR_FILTERS}</button>
             </div>
           ) : (
-            <ListBody phone={narrow} view={rows} allRows={allRows}
+            <ListBody phone={narrow} view={rows} allRows={texts.view}
               alignment={{ prefs: docs.alignment, fields: align.fields, mode: align.mode, target: align.target, onTarget: align.onTarget }} query={query} selection={selection} canWrite={canWrite}
               onSort={(cle) => setQ(next_sort(query, cle))} onToggle={toggle} onToggleAll={toggleAll}
               onOpen={openDetail} onEdit={openEdit} onActions={setSheet} />

@@ -1,0 +1,99 @@
+// The texts of a long list's rows. Opening a module of thousands of records
+// makes at once only the rows drawn first and those that set the column
+// widths; the others follow in small steps after the first paint, so the list
+// shows without waiting for rows nobody sees yet, and the page stays
+// responsive meanwhile.
+import { useEffect, useMemo, useState } from 'preact/hooks';
+import type { RecordValues } from '../core';
+import { list_view, type ListRow, type ListView, type ListViewOptions } from './rules';
+
+/** Lists up to this length get all their rows at once. */
+export const FIRST_ROWS = 150;
+/** Rows made per step once the list is shown. */
+const STEP_ROWS = 400;
+/** Per column, the records with the longest values (and words) whose rows come first. */
+const WIDEST_PER_COLUMN = 40;
+
+export interface RowTexts {
+  /** Columns and count line, with the rows made so far. */
+  view: ListView;
+  byId: Map<string, ListRow>;
+  /** Every record has its row. */
+  complete: boolean;
+}
+
+/** The indexes of the `k` largest of `sizes` (ties in order). */
+function largest(sizes: readonly number[], k: number): number[] {
+  if (sizes.length <= k) return sizes.map((_, i) => i);
+  const perSize: number[] = [];
+  for (const s of sizes) perSize[s] = (perSize[s] ?? 0) + 1;
+  let floor = perSize.length;
+  for (let seen = 0; floor > 0 && seen < k; ) seen += perSize[--floor] ?? 0;
+  const out: number[] = [];
+  sizes.forEach((s, i) => s > floor && out.push(i));
+  for (let i = 0; i < sizes.length && out.length < k; i++) if (sizes[i] === floor) out.push(i);
+  return out;
+}
+
+function longest_word(text: string): number {
+  let best = 0;
+  for (const w of text.split(' ')) if (w.length > best) best = w.length;
+  return best;
+}
+
+/**
+ * The records whose rows are made first: the first `FIRST_ROWS` of the list
+ * and, for each column, those with the longest values and longest words — a
+ * cell's text grows with its value, so the column widths found from these
+ * rows stay when the other rows arrive.
+ */
+export function first_records<T extends RecordValues>(records: readonly T[], columns: readonly string[]): T[] {
+  const chosen = new Set<T>(records.slice(0, FIRST_ROWS));
+  for (const key of columns) {
+    const texts = records.map((r) => (r[key] === undefined || r[key] === null ? '' : String(r[key])));
+    for (const i of largest(texts.map((t) => t.length), WIDEST_PER_COLUMN)) chosen.add(records[i]!);
+    for (const i of largest(texts.map(longest_word), WIDEST_PER_COLUMN)) chosen.add(records[i]!);
+  }
+  return [...chosen];
+}
+
+function texts_of(view: ListView, complete: boolean): RowTexts {
+  return { view, byId: new Map(view.lignes.map((l) => [l.id, l])), complete };
+}
+
+/** The row texts of `records`, first a part of them, then all. */
+export function useRowTexts(moduleId: string, columns: readonly string[], records: readonly RecordValues[], display: ListViewOptions): RowTexts {
+  const { currency, canWrite, phone } = display;
+  const first = useMemo(() => {
+    if (records.length <= FIRST_ROWS) return texts_of(list_view(moduleId, records, display), true);
+    return texts_of(list_view(moduleId, first_records(records, columns), display), false);
+  }, [moduleId, records, currency, canWrite, phone]);
+
+  const [whole, setWhole] = useState<{ of: RowTexts; texts: RowTexts } | null>(null);
+  useEffect(() => {
+    if (first.complete) return;
+    const byId = new Map(first.byId);
+    const missing = records.filter((r) => !byId.has(String(r.id)));
+    let at = 0;
+    let timer = 0;
+    const step = () => {
+      const part = missing.slice(at, at + STEP_ROWS);
+      for (const row of list_view(moduleId, part, display).lignes) byId.set(row.id, row);
+      at += STEP_ROWS;
+      if (at < missing.length) timer = window.setTimeout(step, 0);
+      else setWhole({ of: first, texts: { view: { ...first.view, lignes: records.flatMap((r) => byId.get(String(r.id)) ?? []) }, byId, complete: true } });
+    };
+    timer = window.setTimeout(step, 0);
+    return () => window.clearTimeout(timer);
+  }, [first]);
+  return whole?.of === first ? whole.texts : first;
+}
+
+/** The rows of `listed` in order; those not made yet are made now when drawn first, else stand empty a moment. */
+export function listed_rows(moduleId: string, texts: RowTexts, listed: readonly RecordValues[], display: ListViewOptions): ListRow[] {
+  if (!texts.complete) {
+    const wanted = listed.slice(0, FIRST_ROWS).filter((r) => !texts.byId.has(String(r.id)));
+    if (wanted.length > 0) for (const row of list_view(moduleId, wanted, display).lignes) texts.byId.set(row.id, row);
+  }
+  return listed.map((r) => texts.byId.get(String(r.id)) ?? { id: String(r.id), libelle: '', exemple: r.est_exemple === true, cellules: [] });
+}
