@@ -66,6 +66,8 @@ describe('a module with thousands of records', () => {
     await ModulePage.waitFor(page, CAISSE);
     await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(scrolled);
     await expect.poll(() => codeAt(400)).toBe(code);
+    // Every row made by now: the count line is still that of every record.
+    await expect(new ModulePage(page).countLine()).resolves.toBe(`${RECORDS} éléments`);
     await page.screenshot({ path: `${RESULTS}liste-longue-1280.png` });
 
     // The phone list draws the same way.

@@ -5,7 +5,7 @@
 // responsive meanwhile.
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import type { RecordValues } from '../core';
-import { list_view, type ListRow, type ListView, type ListViewOptions } from './rules';
+import { list_summary, list_view, type ListRow, type ListView, type ListViewOptions } from './rules';
 
 /** Lists up to this length get all their rows at once. */
 export const FIRST_ROWS = 150;
@@ -15,7 +15,7 @@ const STEP_ROWS = 400;
 const WIDEST_PER_COLUMN = 40;
 
 export interface RowTexts {
-  /** Columns and count line, with the rows made so far. */
+  /** Columns and rows made so far; count line and figures of every record once complete. */
   view: ListView;
   byId: Map<string, ListRow>;
   /** Every record has its row. */
@@ -81,7 +81,11 @@ export function useRowTexts(moduleId: string, columns: readonly string[], record
       for (const row of list_view(moduleId, part, display).lignes) byId.set(row.id, row);
       at += STEP_ROWS;
       if (at < missing.length) timer = window.setTimeout(step, 0);
-      else setWhole({ of: first, texts: { view: { ...first.view, lignes: records.flatMap((r) => byId.get(String(r.id)) ?? []) }, byId, complete: true } });
+      else {
+        // The first rows' count line and figures were theirs only: now those of every record.
+        const view = { ...first.view, ...list_summary(moduleId, records, display), lignes: records.flatMap((r) => byId.get(String(r.id)) ?? []) };
+        setWhole({ of: first, texts: { view, byId, complete: true } });
+      }
     };
     timer = window.setTimeout(step, 0);
     return () => window.clearTimeout(timer);
