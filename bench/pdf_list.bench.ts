@@ -1,7 +1,7 @@
 // Time to render a 1 000-row module list as a landscape PDF through the
 // application's PDF path, and the page's peak JavaScript heap while doing it,
 // in Debian's Chromium, against the anchor: bare pdfmake (same writer, same
-// fonts) drawing a plain 1 000 × 6 table:
+// fonts) drawing a plain table of the same header, rows and columns:
 //   cd e2e && npx vitest bench --run --root .. bench/pdf_list
 // SOLVANE_BENCH_ROWS changes the row count.
 import { fileURLToPath } from 'node:url';
@@ -22,13 +22,12 @@ let cdp: CDPSession;
 let peak = 0;
 let size = 0;
 let anchorSize = 0;
+let columns = 0;
 const figures = new Figures();
 
 async function anchorOnce(): Promise<void> {
   const length = await page.evaluate(
-    async (rows) =>
-      (await (globalThis as unknown as { harness: { bare_table_pdf(n: number): Promise<string> } }).harness.bare_table_pdf(rows)).length,
-    ROWS,
+    async () => (await (globalThis as unknown as { harness: { bare_table_pdf(): Promise<string> } }).harness.bare_table_pdf()).length,
   );
   anchorSize = Math.round((length * 3) / 4);
 }
@@ -71,6 +70,14 @@ beforeAll(async () => {
   await cdp.send('Performance.enable');
   await page.goto(server.page);
   await page.waitForSelector('html[data-pret="oui"]');
+  columns = await page.evaluate(
+    async (rows) =>
+      (globalThis as unknown as { harness: { prepare_bare_table(m: string, n: number): Promise<number> } }).harness.prepare_bare_table(
+        'module2',
+        rows,
+      ),
+    ROWS,
+  );
   // The writer and its fonts load on the first PDF; the measure is of the renders after it.
   await renderOnce();
   peak = 0;
@@ -78,7 +85,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   console.log(`PDF de ${ROWS} lignes : ${(size / 1024).toFixed(0)} Kio, tas JS maximal ${(peak / 1048576).toFixed(1)} Mio`);
-  console.log(`Ancre (pdfmake seul, tableau ${ROWS} × 6) : ${(anchorSize / 1024).toFixed(0)} Kio`);
+  console.log(`Ancre (pdfmake seul, même tableau ${ROWS} × ${columns}) : ${(anchorSize / 1024).toFixed(0)} Kio`);
   console.log(
     `Rendu : application ${figures.median('app').toFixed(0)} ms, ancre ${figures.median('ancre').toFixed(0)} ms, rapport ${figures.ratio('app', 'ancre')}`,
   );
