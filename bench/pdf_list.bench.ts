@@ -94,6 +94,13 @@ afterAll(async () => {
 });
 
 describe(`PDF d'une liste de ${ROWS} lignes (paysage)`, () => {
-  bench('ancre : pdfmake seul', () => figures.timed('ancre', anchorOnce), { iterations: 5, warmupIterations: 0, time: 0 });
-  bench('rendu', () => figures.timed('app', renderOnce), { iterations: 5, warmupIterations: 0, time: 0 });
+  // Turn by turn, so that a change of load on the machine weighs on both alike.
+  bench(
+    'ancre : pdfmake seul, puis rendu',
+    async () => {
+      await figures.timed('ancre', anchorOnce);
+      await figures.timed('app', renderOnce);
+    },
+    { iterations: 7, warmupIterations: 0, time: 0 },
+  );
 });
