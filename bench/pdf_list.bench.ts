@@ -38,13 +38,6 @@ async function heap(): Promise<number> {
 }
 
 async function renderOnce(): Promise<void> {
-  let running = true;
-  const sampler = (async () => {
-    while (running) {
-      peak = Math.max(peak, await heap());
-      await new Promise((r) => setTimeout(r, SAMPLE_MS));
-    }
-  })();
   const length = await page.evaluate(
     async (rows) =>
       (
@@ -57,9 +50,33 @@ async function renderOnce(): Promise<void> {
       ).length,
     ROWS,
   );
+  size = Math.round((length * 3) / 4);
+}
+
+/** One render with the heap sampled; kept out of the timed renders, which the sampling would slow. */
+async function sampledRender(): Promise<void> {
+  let running = true;
+  const sampler = (async () => {
+    while (running) {
+      peak = Math.max(peak, await heap());
+      await new Promise((r) => setTimeout(r, SAMPLE_MS));
+    }
+  })();
+  await renderOnce();
   running = false;
   await sampler;
-  size = Math.round((length * 3) / 4);
+}
+
+/** The page's main thread time, in milliseconds: what the work cost, whatever else loads the machine. */
+async function threadMs(): Promise<number> {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return (metrics.find((m) => m.name === 'ThreadTime')?.value ?? 0) * 1000;
+}
+
+async function measured(label: string, work: () => Promise<void>): Promise<void> {
+  const before = await threadMs();
+  await figures.timed(label, work);
+  figures.note(`${label} (processeur)`, (await threadMs()) - before);
 }
 
 beforeAll(async () => {
@@ -80,7 +97,7 @@ beforeAll(async () => {
   );
   // The writer and its fonts load on the first PDF; the measure is of the renders after it.
   await renderOnce();
-  peak = 0;
+  await sampledRender();
 }, 120_000);
 
 afterAll(async () => {
@@ -88,6 +105,10 @@ afterAll(async () => {
   console.log(`Ancre (pdfmake seul, même tableau ${ROWS} × ${columns}) : ${(anchorSize / 1024).toFixed(0)} Kio`);
   console.log(
     `Rendu : application ${figures.median('app').toFixed(0)} ms, ancre ${figures.median('ancre').toFixed(0)} ms, rapport ${figures.ratio('app', 'ancre')}`,
+  );
+  console.log(
+    `Temps processeur de la page : application ${figures.median('app (processeur)').toFixed(0)} ms, ` +
+      `ancre ${figures.median('ancre (processeur)').toFixed(0)} ms, rapport ${figures.ratio('app (processeur)', 'ancre (processeur)')}`,
   );
   await browser?.close();
   await server?.close();
@@ -98,8 +119,8 @@ describe(`PDF d'une liste de ${ROWS} lignes (paysage)`, () => {
   bench(
     'ancre : pdfmake seul, puis rendu',
     async () => {
-      await figures.timed('ancre', anchorOnce);
-      await figures.timed('app', renderOnce);
+      await measured('ancre', anchorOnce);
+      await measured('app', renderOnce);
     },
     { iterations: 7, warmupIterations: 0, time: 0 },
   );
