@@ -41,6 +41,16 @@ async function saveOnce(): Promise<void> {
   figures.note('rendu + enregistrement', ms);
 }
 
+async function handOverOnce(): Promise<void> {
+  const ms = await session.executeAsync<number>(
+    `const done = arguments[arguments.length - 1];
+     window.banc.save_only(arguments[0]).then(done, (e) => done(-1));`,
+    `liste-remise-${saves}`,
+  );
+  if (ms < 0) throw new Error('remise à l’hôte impossible');
+  figures.note('remise et écriture seules', ms);
+}
+
 beforeAll(async () => {
   const source = await harnessScript(ENTRY);
   await harness.start();
@@ -64,6 +74,7 @@ afterAll(async () => {
     `Fenêtre de bureau : rendu + enregistrement ${figures.median('rendu + enregistrement').toFixed(0)} ms, ` +
       `ancre (rendu seul) ${figures.median('rendu seul').toFixed(0)} ms, rapport ${figures.ratio('rendu + enregistrement', 'rendu seul')}`,
   );
+  console.log(`Dont remise à l'hôte et écriture, mesurées seules : ${figures.median('remise et écriture seules').toFixed(0)} ms`);
   await session?.close();
   await harness.stop();
 });
@@ -71,9 +82,10 @@ afterAll(async () => {
 describe(`Enregistrement d'un PDF de ${ROWS} lignes dans la fenêtre de bureau`, () => {
   // Turn by turn, so that a change of load on the machine weighs on both alike.
   bench(
-    'rendu seul, puis rendu + enregistrement',
+    'rendu seul, remise seule, puis rendu + enregistrement',
     async () => {
       await renderOnce();
+      await handOverOnce();
       await saveOnce();
     },
     { iterations: 7, warmupIterations: 0, time: 0 },

@@ -2,10 +2,13 @@
 // document rendered alone, or rendered and saved through the host.
 import { loadCore, module_by_id, type RecordValues } from '../../front/src/core';
 import { module_document, type A4Document } from '../../front/src/documents/model';
+import { save_file } from '../../front/src/documents/file_output';
 import { render_document_pdf, save_pdf } from '../../front/src/documents/pdf_actions';
 
 const STRUCTURE = { nomOrganisme: 'ASQ Moukondo', villeSignature: 'Brazzaville' };
 let doc: A4Document | null = null;
+/** The last rendered file, for the hand-over measured alone. */
+let rendered = '';
 
 /** The landscape list of `count` records of a module, built once before any measure. */
 export async function prepare(moduleId: string, count: number): Promise<void> {
@@ -30,7 +33,7 @@ function prepared(): A4Document {
 /** Milliseconds to render the PDF alone. */
 export async function render_only(): Promise<number> {
   const start = performance.now();
-  await render_document_pdf(prepared());
+  rendered = await render_document_pdf(prepared());
   return performance.now() - start;
 }
 
@@ -40,4 +43,12 @@ export async function render_and_save(name: string): Promise<[number, string]> {
   const outcome = await save_pdf(prepared(), name, false);
   if (!outcome.ok) throw new Error(outcome.message);
   return [performance.now() - start, outcome.chemin];
+}
+
+/** Milliseconds to hand the last rendered file to the host and write it, without rendering. */
+export async function save_only(name: string): Promise<number> {
+  const start = performance.now();
+  const outcome = await save_file(`${name}.pdf`, 'application/pdf', rendered, false);
+  if (!outcome.ok) throw new Error(outcome.message);
+  return performance.now() - start;
 }
