@@ -3,6 +3,7 @@
 import { loadCore, module_by_id, type RecordValues } from '../../front/src/core';
 import { blank_form_document, journal_document, module_document, type Orientation } from '../../front/src/documents/model';
 import { render_document_pdf } from '../../front/src/documents/pdf_actions';
+import { table_font_size } from '../../front/src/documents/pdf_table';
 import { render_pdf } from '../../front/src/documents/pdf_writer';
 
 const TODAY = '20/11/2026';
@@ -49,27 +50,37 @@ export async function journal_pdf(count: number, orientation: Orientation): Prom
   return render_document_pdf(journal_document(rows, '', STRUCTURE, TODAY, orientation));
 }
 
+/** The header and rows of a module's list as the application shows them, kept for the anchor below. */
+let anchorTable: { entetes: string[]; lignes: string[][] } | null = null;
+
+/** Builds the texts of a module's `count`-row list once, outside the anchor's measured time; answers the column count. */
+export async function prepare_bare_table(moduleId: string, count: number): Promise<number> {
+  await loadCore();
+  const doc = module_document(
+    moduleId,
+    STRUCTURE,
+    'FCFA',
+    null,
+    { titre: module_by_id(moduleId).objetCentral, enregistrements: records(moduleId, count), type: 'liste', orientation: 'landscape' },
+    TODAY,
+  );
+  anchorTable = { entetes: doc.entetes, lignes: doc.lignes };
+  return doc.entetes.length;
+}
+
 /**
- * The anchor of the list PDF: bare pdfmake (the same writer and fonts) drawing
- * a plain table of `count` rows and six columns on landscape A4, as base64.
+ * The anchor of the list PDF: bare pdfmake (the same writer and fonts)
+ * drawing a plain table of the same header, rows and columns as the list
+ * prepared above, at the list's text size, on landscape A4, as base64.
  */
-export async function bare_table_pdf(count: number): Promise<string> {
-  const header = ['Réf.', 'Date', 'Ménage, parcelle ou tiers', 'Montant appelé', 'Encaissé', 'Reste'];
-  const body = [
-    header.map((text) => ({ text, bold: true })),
-    ...Array.from({ length: count }, (_, i) => [
-      `COT-2026-${String(i).padStart(5, '0')}`,
-      `${String((i % 28) + 1).padStart(2, '0')}/11/2026`,
-      `Famille Ménage Bloc ${i % 40} parcelle ${i}`,
-      '5 000 FCFA',
-      `${(i % 6) * 1000} FCFA`,
-      `${Math.max(0, 5 - (i % 6)) * 1000} FCFA`,
-    ]),
-  ];
+export async function bare_table_pdf(): Promise<string> {
+  if (anchorTable === null) throw new Error('prepare_bare_table first');
+  const { entetes, lignes } = anchorTable;
+  const body = [entetes.map((text) => ({ text, bold: true })), ...lignes];
   return render_pdf({
     pageSize: 'A4',
     pageOrientation: 'landscape',
-    content: [{ table: { headerRows: 1, widths: ['*', '*', '*', '*', '*', '*'], body } }],
-    defaultStyle: { fontSize: 9 },
+    content: [{ table: { headerRows: 1, widths: entetes.map(() => '*'), body } }],
+    defaultStyle: { fontSize: table_font_size('landscape', entetes.length) },
   } as unknown as Parameters<typeof render_pdf>[0]);
 }

@@ -5,7 +5,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
+import { build, type Rolldown } from 'vite';
 import { coreBinary } from '../../front/tooling/core_binary';
 import { serveStatic, type StaticServer } from './server';
 
@@ -53,4 +53,23 @@ export async function serveHarness(entry: string): Promise<HarnessServer> {
       rmSync(folder, { recursive: true, force: true });
     },
   };
+}
+
+/** Bundles `entry` with the rules core into one module script, for a page that can only load it from a blob. */
+export async function harnessScript(entry: string): Promise<string> {
+  const output = (await build({
+    configFile: false,
+    root: FRONT,
+    logLevel: 'warn',
+    plugins: [coreBinary(CORE_WASM)],
+    resolve: { alias: { '@solvane/core-wasm': CORE_MODULE } },
+    build: {
+      write: false,
+      lib: { entry, formats: ['es'], fileName: () => 'harness.js' },
+      rolldownOptions: { output: { codeSplitting: false } },
+    },
+  })) as Rolldown.RolldownOutput[];
+  const chunk = output.flatMap((o) => o.output).find((o): o is Rolldown.OutputChunk => o.type === 'chunk');
+  if (chunk === undefined) throw new Error(`aucun script pour ${entry}`);
+  return chunk.code;
 }

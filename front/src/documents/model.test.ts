@@ -1,10 +1,11 @@
 // The document builders through the real WebAssembly core.
 import { beforeAll, describe, expect, it } from 'vitest';
-import { amount_in_words, loadCore, module_by_id, type RecordValues } from '../core';
+import { amount_in_words, callCore, loadCore, module_by_id, type RecordValues } from '../core';
 import {
   alignment_settings_count,
   apply_alignment_choice,
   blank_form_document,
+  document_frame,
   HEADER_ROW_ID,
   module_document,
   pdf_file_name,
@@ -37,6 +38,18 @@ describe('module screen documents', () => {
     const doc = module_document(moduleId, null, 'FCFA', null, request, TODAY);
     expect(doc.entetes).toHaveLength(columns);
     expect(doc.orientation).toBe(orientation);
+  });
+
+  it.each([
+    ['module2', 'liste', 'landscape', 40],
+    ['module5', 'fiche', 'portrait', 1],
+    ['module1', 'liste', 'portrait', 3],
+  ] as const)('frames %s %s %s the same as the whole document does', (moduleId, type, orientation, n) => {
+    const paid = examples(moduleId, n).map((r) => ({ ...r, montant_verse: 15000 }));
+    const structure = { nomOrganisme: 'Quartier Mfilou', villeSignature: 'Brazzaville' };
+    const request = { titre: 'État', enregistrements: paid, type, orientation, reference: 'REF-1' };
+    const doc = module_document(moduleId, structure, 'FCFA', null, request, TODAY);
+    expect(document_frame(doc, TODAY)).toEqual(callCore('document_frame', [doc as never, TODAY]));
   });
 
   it('writes out the amount paid on a module 5 card only', () => {

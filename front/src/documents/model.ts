@@ -348,7 +348,10 @@ export function preview_pages(
 }
 
 export function document_frame(document: A4Document, today: string): DocumentFrame {
-  return typed('document_frame', [document, today]);
+  // The frame reads the document's heading only: its rows and their cell
+  // settings (most of a long list) stay out of the call.
+  const { lignes: _rows, alignementsCellules: _cells, ...heading } = document;
+  return typed('document_frame', [{ ...heading, lignes: [] }, today]);
 }
 
 // --- Documents of the shell
