@@ -165,6 +165,8 @@ std::optional<Request> read_request(ByteSource& source) {
     if (n <= 0) break;
     request.body.append(chunk.data(), static_cast<std::size_t>(n));
   }
+  request.more_may_follow =
+      request.body.size() != request.content_length || request.content_length >= kMaxBody;
   if (request.body.size() > request.content_length) request.body.resize(request.content_length);
   return request;
 }

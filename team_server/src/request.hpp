@@ -16,6 +16,9 @@ struct Request {
   std::optional<std::string> bearer;
   std::size_t content_length = 0;
   std::string body;
+  // Bytes came after the declared body, or may still come (a body longer than
+  // the limit, or cut short): the answer must not be cut off by closing on them.
+  bool more_may_follow = false;
 };
 
 // Where request bytes come from: a socket, or a buffer for the fuzzer.

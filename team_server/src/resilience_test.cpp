@@ -2,6 +2,7 @@
 // connections and guessers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include "snapshot.hpp"
 #include "state_file.hpp"
 #include "team_fixture.hpp"
+#include "timestamps.hpp"
 
 namespace solvane::team_server {
 namespace {
@@ -25,6 +27,13 @@ Json read_json(const std::filesystem::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   return parse_or_discarded(text.str(), kMaxJsonDepth + 3);
+}
+
+std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 Json upsert(std::string_view op_uuid, std::string_view id) {
@@ -196,6 +205,30 @@ TEST_F(Resilience, AnUnreadableStateFileIsKeptAsideAndReported) {
     EXPECT_EQ(read_json(state_file())["sessions"][0]["token"], fresh);
     EXPECT_TRUE(std::filesystem::exists(aside));
   }
+}
+
+TEST_F(Resilience, AnUnreadableJournalThatCannotBeMovedAsideIsNeverWrittenOver) {
+  const std::string token = sign_in("gest", "pin-gest");
+  ASSERT_EQ(mutate(upsert("op-1", "r-1"), token).status, 200);
+  const std::filesystem::path journal = journal_path(state_file());
+  std::ofstream(journal, std::ios::app) << "pas du json\n";
+  const std::string damaged = read_text(journal);
+  // A folder already bearing the name it would be moved to keeps it in place.
+  std::string instant = iso_timestamp(clock_.now());
+  std::replace(instant.begin(), instant.end(), ':', '-');
+  const std::filesystem::path aside = journal.string() + ".illisible-" + instant;
+  std::filesystem::create_directories(aside / "occupe");
+  restart();
+
+  // What it held up to the damage is back; every write is refused and reported.
+  EXPECT_TRUE(has_record(table(token), "r-1"));
+  EXPECT_EQ(mutate(upsert("op-2", "r-2"), token).status, 503);
+  EXPECT_TRUE(status()
+                  .value("erreur_ecriture", "")
+                  .starts_with("Journal d'état Wi-Fi illisible conservé tel quel : "))
+      << status();
+  server_->revoke_session(token);
+  EXPECT_EQ(read_text(journal), damaged);
 }
 
 TEST_F(Resilience, WhatTheServerAcceptsItReadsBack) {

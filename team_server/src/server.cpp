@@ -1,5 +1,6 @@
 #include "solvane/team_server/server.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -12,6 +13,7 @@
 #include "state_file.hpp"
 #include "static_files.hpp"
 #include "transport.hpp"
+#include "worker_pool.hpp"
 
 namespace solvane::team_server {
 
@@ -19,15 +21,22 @@ namespace {
 
 constexpr std::chrono::milliseconds kIdlePause{30};
 constexpr std::chrono::milliseconds kFailurePause{60};
+// How long a connection thread with nothing to do is kept for the next one.
+constexpr std::chrono::milliseconds kIdleWorkerLifetime{30'000};
 
 }  // namespace
 
 namespace detail {
 
-// Shared by the server object, its accept thread and every connection thread,
-// so that a connection still being answered never outlives what it uses.
+// Shared by the server object and its accept thread; the connection threads
+// belong to `workers`, which ends them before anything else here goes.
 struct ServerShared {
-  explicit ServerShared(TeamServerOptions opts) : options(with_defaults(std::move(opts))) {}
+  explicit ServerShared(TeamServerOptions opts)
+      : options(with_defaults(std::move(opts))),
+        // As many threads as connections may be open: every connection taken
+        // in has its own thread at once, so slow ones never hold up the others.
+        workers(static_cast<std::size_t>(std::max(1, options.limits.max_connections)),
+                kIdleWorkerLifetime) {}
 
   static TeamServerOptions with_defaults(TeamServerOptions opts) {
     if (!opts.now_ms) opts.now_ms = system_now_ms;
@@ -71,6 +80,8 @@ struct ServerShared {
   int connections = 0;
   std::map<std::string, int> connections_by_peer;
   std::atomic<std::size_t> buffered_bytes{0};
+  // Last, so that it is the first to go: it waits for its threads.
+  WorkerPool workers;
 };
 
 }  // namespace detail
@@ -113,72 +124,164 @@ Deadline deadline_after(std::chrono::milliseconds span) {
   return std::chrono::steady_clock::now() + span;
 }
 
-void answer(const ServerShared& shared, const Socket& connection, const Response& response,
-            bool with_body) {
-  const Deadline deadline = deadline_after(shared.options.limits.send_deadline);
-  if (!with_body || !response.tail) {
-    send_all(connection, serialize(response, with_body), deadline);
-    return;
-  }
+// An answer as it goes out: the head and body in one piece, then the large
+// part kept between requests, sent without copying.
+struct Outgoing {
+  std::string bytes;
+  std::shared_ptr<const std::string> tail;
+};
+
+Outgoing outgoing(const Response& response, bool with_body) {
+  if (!with_body || !response.tail) return {serialize(response, with_body), nullptr};
   std::string head = serialize_head(response);
   head += response.body;
-  if (send_all(connection, head, deadline)) send_all(connection, *response.tail, deadline);
+  return {std::move(head), response.tail};
 }
 
-void serve_connection(ServerShared& shared, Socket connection, std::string_view peer) {
-  if (!prepare_connection(connection)) return;
+// Nothing when the state is busy and `may_wait` is false.
+std::optional<Outgoing> answer_to(ServerShared& shared, const Request& request,
+                                  std::string_view peer, bool may_wait) {
+  switch (classify(request)) {
+    case Route::kOptions:
+      return outgoing(options_response(), true);
+    case Route::kMethodNotAllowed:
+      return outgoing(method_not_allowed_response(), true);
+    case Route::kStatic:
+      return outgoing(serve_static(shared.options.assets.get(), request.path),
+                      request.method != "HEAD");
+    case Route::kApi:
+      break;
+  }
+  // The lock covers the state only: a slow reader must not hold up the others.
+  std::unique_lock lock(shared.state_mutex, std::defer_lock);
+  if (may_wait) {
+    lock.lock();
+  } else if (!lock.try_lock()) {
+    return std::nullopt;
+  }
+  Context context = shared.context(shared.state, peer);
+  Response response = handle_api(context, request);
+  lock.unlock();
+  return outgoing(response, true);
+}
+
+void finish(const ServerShared& shared, Socket& connection, const Outgoing& answer,
+            std::size_t already_sent, bool more_may_follow) {
+  const Deadline deadline = deadline_after(shared.options.limits.send_deadline);
+  if (!send_all(connection, std::string_view(answer.bytes).substr(already_sent), deadline)) return;
+  if (answer.tail && !send_all(connection, *answer.tail, deadline)) return;
+  close_connection(connection, more_may_follow);
+}
+
+// Request bytes already read, given back before the socket's own.
+class ArrivedFirst final : public ByteSource {
+ public:
+  ArrivedFirst(std::string_view arrived, ByteSource* then) : arrived_(arrived), then_(then) {}
+  std::ptrdiff_t read(char* into, std::size_t size) override {
+    if (arrived_.empty()) return then_ != nullptr ? then_->read(into, size) : 0;
+    const std::size_t n = std::min(size, arrived_.size());
+    std::copy_n(arrived_.data(), n, into);
+    arrived_.remove_prefix(n);
+    return static_cast<std::ptrdiff_t>(n);
+  }
+
+ private:
+  std::string_view arrived_;
+  ByteSource* then_;
+};
+
+// One connection from its taking in to its closing. The thread that takes it
+// in does what needs no waiting; another thread goes on from there.
+struct Exchange {
+  Exchange(Socket socket, std::string from) : connection(std::move(socket)), peer(std::move(from)) {}
+  Socket connection;
+  std::string peer;
+  std::string arrived;  // request bytes read so far
+  std::optional<Outgoing> answer;  // built, and sent up to `sent`
+  std::size_t sent = 0;
+};
+
+void serve_connection(ServerShared& shared, Exchange& exchange) {
+  if (exchange.answer) {
+    finish(shared, exchange.connection, *exchange.answer, exchange.sent, false);
+    return;
+  }
   std::optional<Request> request;
   {
-    SocketSource socket_source(connection, deadline_after(shared.options.limits.read_deadline));
-    BudgetedSource source(socket_source, shared);
+    SocketSource socket_source(exchange.connection,
+                               deadline_after(shared.options.limits.read_deadline));
+    ArrivedFirst arrived(exchange.arrived, &socket_source);
+    BudgetedSource source(arrived, shared);
     request = read_request(source);
     // Cut short for want of memory: not answered as if it were whole.
     if (source.exceeded()) return;
   }
+  exchange.arrived.clear();
   if (!request) return;
-  switch (classify(*request)) {
-    case Route::kOptions:
-      answer(shared, connection, options_response(), true);
-      break;
-    case Route::kMethodNotAllowed:
-      answer(shared, connection, method_not_allowed_response(), true);
-      break;
-    case Route::kStatic:
-      answer(shared, connection, serve_static(shared.options.assets.get(), request->path),
-             request->method != "HEAD");
-      break;
-    case Route::kApi: {
-      // The lock covers the state only: a slow reader must not hold up the others.
-      Response response;
-      {
-        const std::lock_guard lock(shared.state_mutex);
-        Context context = shared.context(shared.state, peer);
-        response = handle_api(context, *request);
-      }
-      request.reset();
-      answer(shared, connection, response, true);
-      break;
-    }
-  }
-  close_connection(connection);
+  std::optional<Outgoing> answer = answer_to(shared, *request, exchange.peer, true);
+  const bool more_may_follow = request->more_may_follow;
+  request.reset();
+  if (answer) finish(shared, exchange.connection, *answer, 0, more_may_follow);
 }
 
-void start_connection_thread(const std::shared_ptr<ServerShared>& shared, Socket connection,
-                             std::string peer) {
-  if (!shared->connection_started(peer)) return;
-  try {
-    std::thread([shared, connection = std::move(connection), peer]() mutable {
-      try {
-        serve_connection(*shared, std::move(connection), peer);
-      } catch (...) {
-        // Memory or any other failure ends this connection only.
-      }
-      shared->connection_ended(peer);
-    }).detach();
-  } catch (...) {
-    // No thread to be had: the connection is closed with the closure that held it.
-    shared->connection_ended(peer);
+// Reading at once what the peer has already sent, a request that changes
+// nothing is answered without a hand-over to another thread: a small answer
+// then leaves before a woken thread could even start. Changes, whose writes
+// wait for the disk, go to a connection thread.
+constexpr std::size_t kAtOnceRequestBytes = 8192;
+constexpr std::size_t kAtOnceAnswerBytes = 16384;
+
+// True once the exchange is over; otherwise it is left for a connection thread.
+bool answer_at_once(ServerShared& shared, Exchange& exchange) {
+  if (!prepare_connection(exchange.connection)) return true;
+  std::string buffer(kAtOnceRequestBytes, '\0');
+  // A deadline already passed: only what has arrived is read.
+  SocketSource now(exchange.connection, Deadline{});
+  const std::ptrdiff_t n = now.read(buffer.data(), buffer.size());
+  if (n <= 0) return false;
+  buffer.resize(static_cast<std::size_t>(n));
+  exchange.arrived = std::move(buffer);
+  std::optional<Request> request;
+  {
+    ArrivedFirst arrived(exchange.arrived, nullptr);
+    BudgetedSource source(arrived, shared);
+    request = read_request(source);
+    if (source.exceeded()) return false;
   }
+  if (!request || request->more_may_follow || request->method == "POST") return false;
+  std::optional<Outgoing> answer = answer_to(shared, *request, exchange.peer, false);
+  if (!answer) return false;
+  exchange.arrived.clear();
+  exchange.answer = std::move(answer);
+  if (exchange.answer->tail || exchange.answer->bytes.size() > kAtOnceAnswerBytes) return false;
+  exchange.sent = send_at_once(exchange.connection, exchange.answer->bytes);
+  if (exchange.sent < exchange.answer->bytes.size()) return false;
+  close_connection(exchange.connection, false);
+  return true;
+}
+
+void take_in(ServerShared& shared, Socket connection, std::string peer) {
+  if (!shared.connection_started(peer)) return;
+  auto exchange = std::make_shared<Exchange>(std::move(connection), std::move(peer));
+  bool over = true;
+  try {
+    over = answer_at_once(shared, *exchange);
+  } catch (...) {
+    // Memory or any other failure ends this connection only.
+  }
+  // The pool does not outlive `shared`, so the task may point at it.
+  if (!over && shared.workers.submit([&shared, exchange] {
+        try {
+          serve_connection(shared, *exchange);
+        } catch (...) {
+          // As above.
+        }
+        shared.connection_ended(exchange->peer);
+      })) {
+    return;
+  }
+  // Over, or no thread to be had: the connection closes with the last holder.
+  shared.connection_ended(exchange->peer);
 }
 
 void accept_loop(const std::shared_ptr<ServerShared>& shared, const Socket& listener) {
@@ -187,7 +290,7 @@ void accept_loop(const std::shared_ptr<ServerShared>& shared, const Socket& list
     std::string peer;
     switch (accept_connection(listener, connection, peer)) {
       case AcceptStatus::kAccepted:
-        start_connection_thread(shared, std::move(connection), std::move(peer));
+        take_in(*shared, std::move(connection), std::move(peer));
         break;
       case AcceptStatus::kNoneWaiting:
         wait_for_connection(listener, kIdlePause);

@@ -154,8 +154,9 @@ std::optional<std::string> read_whole(const std::filesystem::path& path) {
   return text.str();
 }
 
-// Moved aside for the owner to look at, and reported in the status.
-void set_aside(TeamState& state, const std::filesystem::path& path, std::int64_t now_ms) {
+// Moved aside for the owner to look at, and reported in the status; false
+// when it had to stay in place.
+bool set_aside(TeamState& state, const std::filesystem::path& path, std::int64_t now_ms) {
   const std::filesystem::path aside = set_aside_path(path, now_ms);
   std::error_code ec;
   std::filesystem::rename(path, aside, ec);
@@ -166,6 +167,7 @@ void set_aside(TeamState& state, const std::filesystem::path& path, std::int64_t
     state.write_error =
         "Fichier d'état Wi-Fi illisible et impossible à mettre de côté : " + ec.message();
   }
+  return !ec;
 }
 
 // Replays the journal's changes newer than the state file's revision.
@@ -188,7 +190,8 @@ void replay_journal(TeamState& state, const std::filesystem::path& path,
     const std::int64_t revision = integer_field(line, kRevisionKey).value_or(0);
     const Json* change = find_member(line, kChangeKey);
     if (revision <= 0 || change == nullptr || !change->is_object()) {
-      set_aside(state, path, now_ms);
+      // Left in place, it would be emptied by the next whole write.
+      if (!set_aside(state, path, now_ms)) state.journal_kept_in_place = path;
       // What was replayed so far lives only in memory: the next write is whole.
       state.journal_clean = false;
       lines = 0;
@@ -235,9 +238,14 @@ void load_state_file(TeamState& state, const std::optional<std::filesystem::path
 
 namespace {
 
-// False (with `write_error` set) while an unreadable file could not be moved
-// aside: it is never written over.
+// False (with `write_error` set) while an unreadable file or journal could
+// not be moved aside: neither is ever written over.
 bool may_write(TeamState& state, const std::filesystem::path& path) {
+  if (state.journal_kept_in_place) {
+    state.write_error = "Journal d'état Wi-Fi illisible conservé tel quel : " +
+                        utf8_from_path(*state.journal_kept_in_place);
+    return false;
+  }
   if (state.set_aside_file.empty() || state.merged_state_files.contains(path)) return true;
   state.write_error = "Fichier d'état Wi-Fi illisible conservé tel quel : " + utf8_from_path(path);
   return false;

@@ -59,6 +59,8 @@ struct TeamState {
   std::string write_error;
   // Where an unreadable state file was moved, reported in the status.
   std::string set_aside_file;
+  // An unreadable journal that could not be moved: never written over.
+  std::optional<std::filesystem::path> journal_kept_in_place;
   // The tables and tombstones as the snapshot route sends them; null once
   // either changes.
   std::shared_ptr<const std::string> snapshot_tail;

@@ -60,14 +60,20 @@ AcceptStatus accept_connection(const Socket& listener, Socket& connection, std::
 // Returns when a connection is waiting or after `timeout`.
 void wait_for_connection(const Socket& listener, std::chrono::milliseconds timeout);
 
-// Blocking mode and the read and write time-outs; false when they cannot be set.
+// Readies an accepted socket for the calls below, where the system needs it;
+// false when it cannot.
 bool prepare_connection(const Socket& connection);
 // False on a failure or once `deadline` passes; the connection is closed in every case.
 bool send_all(const Socket& connection, std::string_view bytes, Deadline deadline);
-// Ends the answer, lets the peer read it, then closes.
-void close_connection(Socket& connection);
+// Sends what the connection takes without waiting; the number of bytes sent.
+std::size_t send_at_once(const Socket& connection, std::string_view bytes);
+// Ends the answer and closes. When bytes may still come from the peer, first
+// reads them for a moment: closing on unread bytes would reset the connection
+// before the peer has read the answer.
+void close_connection(Socket& connection, bool more_may_follow);
 
-// Reads fail once `deadline` passes, however slowly the bytes trickle in.
+// Reads fail once `deadline` passes, however slowly the bytes trickle in;
+// bytes that have already arrived are still read.
 class SocketSource final : public ByteSource {
  public:
   SocketSource(const Socket& socket, Deadline deadline) : socket_(socket), deadline_(deadline) {}

@@ -3,7 +3,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,12 +32,6 @@ int wait_ms(Deadline deadline) {
       deadline - std::chrono::steady_clock::now());
   if (left.count() <= 0) return 0;
   return static_cast<int>(std::min<std::int64_t>(left.count(), kConnectionTimeoutSeconds * 1000));
-}
-
-bool set_timeout(int fd, int option, int seconds) {
-  timeval tv{};
-  tv.tv_sec = seconds;
-  return ::setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv) == 0;
 }
 
 // Socket bound to 0.0.0.0:port and listening, or the OS error.
@@ -182,44 +175,69 @@ void wait_for_connection(const Socket& listener, std::chrono::milliseconds timeo
   ::poll(&entry, 1, static_cast<int>(timeout.count()));
 }
 
-bool prepare_connection(const Socket& connection) {
-  const int flags = ::fcntl(fd_of(connection), F_GETFL, 0);
-  if (flags < 0 || ::fcntl(fd_of(connection), F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
-  return set_timeout(fd_of(connection), SO_RCVTIMEO, kConnectionTimeoutSeconds) &&
-         set_timeout(fd_of(connection), SO_SNDTIMEO, kConnectionTimeoutSeconds);
+bool prepare_connection(const Socket&) {
+  // Nothing to set: every read and write is non-blocking, and every wait is a
+  // poll() bounded by the time-out and the deadline.
+  return true;
 }
 
 bool send_all(const Socket& connection, std::string_view bytes, Deadline deadline) {
   while (!bytes.empty()) {
+    if (wait_ms(deadline) <= 0) return false;
+    // Sent at once while the socket's buffer has room; poll() only when full.
+    const ssize_t n =
+        ::send(fd_of(connection), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
     const int wait = wait_ms(deadline);
     if (wait <= 0) return false;
     pollfd entry{fd_of(connection), POLLOUT, 0};
     const int ready = ::poll(&entry, 1, wait);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return false;
-    const ssize_t n =
-        ::send(fd_of(connection), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
 }
 
-void close_connection(Socket& connection) {
+std::size_t send_at_once(const Socket& connection, std::string_view bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd_of(connection), bytes.data() + sent, bytes.size() - sent,
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  return sent;
+}
+
+void close_connection(Socket& connection, bool more_may_follow) {
+  pollfd waiting{fd_of(connection), POLLIN, 0};
+  if (!more_may_follow && ::poll(&waiting, 1, 0) == 0) {
+    // Nothing unread: the answer and the end of the connection leave in order.
+    connection = Socket();
+    return;
+  }
   if (::shutdown(fd_of(connection), SHUT_WR) == 0) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainTimeoutMs);
     std::array<char, 4096> sink{};
     std::size_t drained = 0;
     while (drained < kDrainLimit) {
+      const ssize_t n = ::recv(fd_of(connection), sink.data(), sink.size(), MSG_DONTWAIT);
+      if (n > 0) {
+        drained += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) break;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       pollfd entry{fd_of(connection), POLLIN, 0};
       if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
-      const ssize_t n = ::recv(fd_of(connection), sink.data(), sink.size(), MSG_DONTWAIT);
-      if (n <= 0) break;
-      drained += static_cast<std::size_t>(n);
     }
   }
   connection = Socket();
@@ -227,15 +245,18 @@ void close_connection(Socket& connection) {
 
 std::ptrdiff_t SocketSource::read(char* into, std::size_t size) {
   while (true) {
+    // Bytes already there are taken at once, even past the deadline; poll()
+    // only when there are none.
+    const ssize_t n = ::recv(fd_of(socket_), into, size, MSG_DONTWAIT);
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
     const int wait = wait_ms(deadline_);
     if (wait <= 0) return -1;
     pollfd entry{fd_of(socket_), POLLIN, 0};
     const int ready = ::poll(&entry, 1, wait);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return -1;
-    const ssize_t n = ::recv(fd_of(socket_), into, size, MSG_DONTWAIT);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    return n;
   }
 }
 

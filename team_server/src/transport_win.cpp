@@ -229,7 +229,23 @@ bool send_all(const Socket& connection, std::string_view bytes, Deadline deadlin
   return true;
 }
 
-void close_connection(Socket& connection) {
+std::size_t send_at_once(const Socket& connection, std::string_view bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size() && wait_for(native(connection), POLLWRNORM, 0) > 0) {
+    const int size = static_cast<int>(std::min(bytes.size() - sent, kSendChunk));
+    const int n = ::send(native(connection), bytes.data() + sent, size, 0);
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  return sent;
+}
+
+void close_connection(Socket& connection, bool more_may_follow) {
+  if (!more_may_follow && wait_for(native(connection), POLLRDNORM, 0) == 0) {
+    // Nothing unread: the answer and the end of the connection leave in order.
+    connection = Socket();
+    return;
+  }
   if (::shutdown(native(connection), SD_SEND) == 0) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrainTimeoutMs);
@@ -252,9 +268,8 @@ void close_connection(Socket& connection) {
 
 std::ptrdiff_t SocketSource::read(char* into, std::size_t size) {
   while (true) {
-    const int wait = wait_ms(deadline_);
-    if (wait <= 0) return -1;
-    const int ready = wait_for(native(socket_), POLLRDNORM, wait);
+    // Past the deadline, what has already arrived is still read.
+    const int ready = wait_for(native(socket_), POLLRDNORM, wait_ms(deadline_));
     if (ready <= 0) return -1;
     const int n =
         ::recv(native(socket_), into, static_cast<int>(std::min<std::size_t>(size, INT_MAX)), 0);
