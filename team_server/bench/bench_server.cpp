@@ -64,7 +64,11 @@ int main(int argc, char** argv) {
   const int records = argc > 2 ? std::atoi(argv[2]) : 2000;
   const char* state_dir = argc > 3 ? argv[3] : nullptr;
   // "sans-tirage": the principal never pulls, so accepted changes pile up in the queue.
-  const bool pulls = !(argc > 4 && std::string(argv[4]) == "sans-tirage");
+  const std::string mode = argc > 4 ? argv[4] : "";
+  const bool pulls = mode != "sans-tirage";
+  // "sans-plafond": wrk opens every connection from 127.0.0.1, which the
+  // per-address cap (meant for dozens of phones) would refuse past 32.
+  const bool capped = mode != "sans-plafond";
 
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
@@ -78,6 +82,10 @@ int main(int argc, char** argv) {
        "<!doctype html><html><head><title>Solvane</title></head><body></body></html>"}});
   options.app_data_dir =
       state_dir != nullptr ? std::optional<std::filesystem::path>(state_dir) : std::nullopt;
+  if (!capped) {
+    options.limits.max_connections = 1024;
+    options.limits.max_connections_per_peer = 1024;
+  }
   TeamServer server(std::move(options));
   const std::string snapshot = bench_snapshot(records).dump();
   const auto started = server.start(static_cast<std::uint16_t>(port), snapshot);

@@ -227,7 +227,7 @@ void serve_connection(ServerShared& shared, Exchange& exchange) {
 // Reading at once what the peer has already sent, a request that changes
 // nothing is answered without a hand-over to another thread: a small answer
 // then leaves before a woken thread could even start. Changes, whose writes
-// wait for the disk, go to a connection thread.
+// wait for the disk, and the snapshot go to a connection thread.
 constexpr std::size_t kAtOnceRequestBytes = 8192;
 constexpr std::size_t kAtOnceAnswerBytes = 16384;
 
@@ -249,6 +249,8 @@ bool answer_at_once(ServerShared& shared, Exchange& exchange) {
     if (source.exceeded()) return false;
   }
   if (!request || request->more_may_follow || request->method == "POST") return false;
+  // The snapshot is large, and built anew after each change: never on the accepting thread.
+  if (request->path == "/api/wifi/snapshot") return false;
   std::optional<Outgoing> answer = answer_to(shared, *request, exchange.peer, false);
   if (!answer) return false;
   exchange.arrived.clear();
