@@ -231,6 +231,23 @@ TEST_F(Resilience, AnUnreadableJournalThatCannotBeMovedAsideIsNeverWrittenOver) 
   EXPECT_EQ(read_text(journal), damaged);
 }
 
+TEST_F(Resilience, AJournalIsReplayedOnceWhenSharingStartsAgain) {
+  const std::string token = sign_in("gest", "pin-gest");
+  ASSERT_EQ(mutate(upsert("op-1", "r-1"), token).status, 200);
+  // The state file turns unreadable and cannot be moved aside: it is read again at each start.
+  std::ofstream(state_file(), std::ios::trunc) << "{pas du json";
+  std::string instant = iso_timestamp(clock_.now());
+  std::replace(instant.begin(), instant.end(), ':', '-');
+  std::filesystem::create_directories(state_file().string() + ".illisible-" + instant + "/occupe");
+  restart();
+  server_->stop();
+  ASSERT_TRUE(server_->start(0, snapshot_.dump()).ok);
+
+  const Json pulled = parse_or_discarded(server_->pull_json(), kMaxJsonDepth + 4)["mutations"];
+  ASSERT_TRUE(pulled.is_array()) << pulled;
+  EXPECT_EQ(pulled.size(), 1u) << pulled;
+}
+
 TEST_F(Resilience, WhatTheServerAcceptsItReadsBack) {
   const std::string token = sign_in("gest", "pin-gest");
   // The request body at the deepest nesting it may have.

@@ -199,6 +199,12 @@ void replay_journal(TeamState& state, const std::filesystem::path& path,
     }
     ++lines;
     if (static_cast<std::uint64_t>(revision) <= file_revision) continue;
+    // Already applied: an unreadable state file left in place is read again at each start.
+    const std::string op_uuid = string_field(*change, "op_uuid");
+    if (!op_uuid.empty() && std::find(state.applied_op_uuids.begin(), state.applied_op_uuids.end(),
+                                      op_uuid) != state.applied_op_uuids.end()) {
+      continue;
+    }
     replay_change(state.tables, *change);
     state.mutation_queue.push_back(*change);
     state.applied_op_uuids.push_back(string_field(*change, "op_uuid"));
