@@ -28,21 +28,22 @@ export interface HarnessServer extends StaticServer {
   readonly page: string;
 }
 
-/** Bundles `entry` (with the rules core when it needs it) and serves it on loopback. */
-export async function serveHarness(entry: string): Promise<HarnessServer> {
-  const folder = mkdtempSync(join(tmpdir(), 'solvane-harness-'));
-  await build({
+/** Bundles `entry` with the rules core, as a library module; `output` says where it goes. */
+function bundle(entry: string, output: object) {
+  return build({
     configFile: false,
     root: FRONT,
     logLevel: 'warn',
     plugins: [coreBinary(CORE_WASM)],
     resolve: { alias: { '@solvane/core-wasm': CORE_MODULE } },
-    build: {
-      outDir: folder,
-      emptyOutDir: false,
-      lib: { entry, formats: ['es'], fileName: () => 'harness.js' },
-    },
+    build: { lib: { entry, formats: ['es'], fileName: () => 'harness.js' }, ...output },
   });
+}
+
+/** Bundles `entry` (with the rules core when it needs it) and serves it on loopback. */
+export async function serveHarness(entry: string): Promise<HarnessServer> {
+  const folder = mkdtempSync(join(tmpdir(), 'solvane-harness-'));
+  await bundle(entry, { outDir: folder, emptyOutDir: false });
   writeFileSync(join(folder, 'index.html'), PAGE);
   const server = await serveStatic(folder);
   return {
@@ -57,18 +58,7 @@ export async function serveHarness(entry: string): Promise<HarnessServer> {
 
 /** Bundles `entry` with the rules core into one module script, for a page that can only load it from a blob. */
 export async function harnessScript(entry: string): Promise<string> {
-  const output = (await build({
-    configFile: false,
-    root: FRONT,
-    logLevel: 'warn',
-    plugins: [coreBinary(CORE_WASM)],
-    resolve: { alias: { '@solvane/core-wasm': CORE_MODULE } },
-    build: {
-      write: false,
-      lib: { entry, formats: ['es'], fileName: () => 'harness.js' },
-      rolldownOptions: { output: { codeSplitting: false } },
-    },
-  })) as Rolldown.RolldownOutput[];
+  const output = (await bundle(entry, { write: false, rolldownOptions: { output: { codeSplitting: false } } })) as Rolldown.RolldownOutput[];
   const chunk = output.flatMap((o) => o.output).find((o): o is Rolldown.OutputChunk => o.type === 'chunk');
   if (chunk === undefined) throw new Error(`aucun script pour ${entry}`);
   return chunk.code;
