@@ -102,27 +102,29 @@ export interface ColumnNeeds {
 const MEASURED = 40;
 
 /**
- * The `k` longest of distinct strings: widths follow lengths closely enough
- * to find the widest among them. Counting lengths keeps it one pass however
- * long the list.
+ * The indexes of the `k` largest `sizes` (ties in their order). Counting the
+ * sizes keeps it one pass however long the list.
  */
-function longest_of(distinct: readonly string[], k: number): string[] {
-  if (distinct.length <= k) return [...distinct];
-  const perLength: number[] = [];
-  for (const t of distinct) perLength[t.length] = (perLength[t.length] ?? 0) + 1;
-  // The shortest length still among the k longest.
-  let floor = perLength.length;
-  for (let seen = 0; floor > 0 && seen < k; ) seen += perLength[--floor] ?? 0;
-  const out = distinct.filter((t) => t.length > floor);
-  for (const t of distinct) {
-    if (out.length >= k) break;
-    if (t.length === floor) out.push(t);
-  }
+export function largest(sizes: readonly number[], k: number): number[] {
+  if (sizes.length <= k) return sizes.map((_, i) => i);
+  const perSize: number[] = [];
+  for (const s of sizes) perSize[s] = (perSize[s] ?? 0) + 1;
+  // The smallest size still among the k largest.
+  let floor = perSize.length;
+  for (let seen = 0; floor > 0 && seen < k; ) seen += perSize[--floor] ?? 0;
+  const out: number[] = [];
+  sizes.forEach((s, i) => s > floor && out.push(i));
+  for (let i = 0; i < sizes.length && out.length < k; i++) if (sizes[i] === floor) out.push(i);
   return out;
 }
 
+/** The `k` longest of distinct strings: widths follow lengths closely enough to find the widest among them. */
+function longest_of(distinct: readonly string[], k: number): string[] {
+  return largest(distinct.map((t) => t.length), k).map((i) => distinct[i]!);
+}
+
 /** The longest word of a text (the first of equal length). */
-function longest_word(text: string): string {
+export function longest_word(text: string): string {
   let best = '';
   for (const w of text.split(' ')) if (w.length > best.length) best = w;
   return best;

@@ -5,6 +5,7 @@
 // responsive meanwhile.
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import type { RecordValues } from '../core';
+import { largest, longest_word } from './column_widths';
 import { list_summary, list_view, type ListRow, type ListView, type ListViewOptions } from './rules';
 
 /** Lists up to this length get all their rows at once. */
@@ -22,25 +23,6 @@ export interface RowTexts {
   complete: boolean;
 }
 
-/** The indexes of the `k` largest of `sizes` (ties in order). */
-function largest(sizes: readonly number[], k: number): number[] {
-  if (sizes.length <= k) return sizes.map((_, i) => i);
-  const perSize: number[] = [];
-  for (const s of sizes) perSize[s] = (perSize[s] ?? 0) + 1;
-  let floor = perSize.length;
-  for (let seen = 0; floor > 0 && seen < k; ) seen += perSize[--floor] ?? 0;
-  const out: number[] = [];
-  sizes.forEach((s, i) => s > floor && out.push(i));
-  for (let i = 0; i < sizes.length && out.length < k; i++) if (sizes[i] === floor) out.push(i);
-  return out;
-}
-
-function longest_word(text: string): number {
-  let best = 0;
-  for (const w of text.split(' ')) if (w.length > best) best = w.length;
-  return best;
-}
-
 /**
  * The records whose rows are made first: the first `FIRST_ROWS` of the list
  * and, for each column, those with the longest values and longest words — a
@@ -52,7 +34,7 @@ export function first_records<T extends RecordValues>(records: readonly T[], col
   for (const key of columns) {
     const texts = records.map((r) => (r[key] === undefined || r[key] === null ? '' : String(r[key])));
     for (const i of largest(texts.map((t) => t.length), WIDEST_PER_COLUMN)) chosen.add(records[i]!);
-    for (const i of largest(texts.map(longest_word), WIDEST_PER_COLUMN)) chosen.add(records[i]!);
+    for (const i of largest(texts.map((t) => longest_word(t).length), WIDEST_PER_COLUMN)) chosen.add(records[i]!);
   }
   return [...chosen];
 }
