@@ -5,9 +5,19 @@
 namespace solvane::team_server::testing {
 
 RandomSource counting_random() {
-  auto next = std::make_shared<std::uint8_t>(0);
-  return [next](std::span<std::uint8_t> out) {
-    for (std::uint8_t& b : out) b = (*next)++;
+  struct Counter {
+    std::uint8_t next = 0;
+    std::uint64_t draws = 0;
+  };
+  auto counter = std::make_shared<Counter>();
+  return [counter](std::span<std::uint8_t> out) {
+    for (std::uint8_t& b : out) b = counter->next++;
+    // The bytes come round again every 256: the draw's number mixed into the
+    // last ones keeps a long test's tokens all different.
+    const std::uint64_t draw = counter->draws++;
+    for (std::size_t i = 0; i < sizeof draw && i < out.size(); ++i) {
+      out[out.size() - 1 - i] ^= static_cast<std::uint8_t>(draw >> (8 * i));
+    }
   };
 }
 

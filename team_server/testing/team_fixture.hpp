@@ -31,7 +31,8 @@ class ManualClock {
       std::make_shared<std::atomic<std::int64_t>>(kStartMs);
 };
 
-// Bytes 0, 1, 2, ... continuing across calls.
+// Bytes 0, 1, 2, ... continuing across calls, the call's number mixed into
+// the last bytes of each (the first call's are left as they are).
 RandomSource counting_random();
 
 // Accounts (one per role, a first access, a deactivated one), invitations in
