@@ -131,6 +131,28 @@ TEST_F(Handover, AFirstAccessIsKeptWhenTheOwnerPublishesOldListsMeanwhile) {
   EXPECT_EQ(changed["sel_hex"], "abcd");
 }
 
+TEST_F(Handover, AFirstAccessOutlivesARestartBeforeTheOwnerPulledIt) {
+  ASSERT_EQ(post("/api/wifi/login", {{"identifiant", "nouveau"},
+                                     {"pin_hash_hex", "pin-initial"},
+                                     {"mot_de_passe_hash_hex", "mdp-initial"},
+                                     {"nouveau_sel_hex", "abcd"},
+                                     {"nouveau_pin_hash_hex", "pin-nouveau"},
+                                     {"nouveau_mdp_hash_hex", "mdp-nouveau"},
+                                     {"code_invite", "111111"}})
+                .status,
+            200);
+  restart();  // with the owner's lists, still at the first access
+  EXPECT_EQ(get("/api/wifi/salt?identifiant=nouveau").json()["sel_hex"], "abcd");
+  EXPECT_EQ(post("/api/wifi/login", {{"identifiant", "nouveau"},
+                                     {"pin_hash_hex", "pin-nouveau"},
+                                     {"mot_de_passe_hash_hex", "mdp-nouveau"}})
+                .status,
+            200);
+  const Json pulled = pull();
+  EXPECT_EQ(pulled["comptes_maj"][5]["pin_hash_hex"], "pin-nouveau");
+  EXPECT_EQ(pulled["invitations_maj"][0]["statut"], "consommee");
+}
+
 TEST_F(Handover, AChangeIsHandedOverUntilAcknowledgedAlsoAfterARestart) {
   const std::string token = sign_in("gest", "pin-gest");
   ASSERT_EQ(post("/api/wifi/mutate", upsert("op-neuf", {{"id", "r-neuf"}}), token).status, 200);

@@ -7,6 +7,7 @@
 #include "mutations.hpp"
 #include "private_file.hpp"
 #include "snapshot.hpp"
+#include "solvane/accounts/team_lists.hpp"
 #include "solvane/team_server/utf8_path.hpp"
 #include "timestamps.hpp"
 
@@ -91,6 +92,10 @@ Json state_file_content(const TeamState& state) {
   Json queue = Json::array();
   for (const Json& change : state.mutation_queue) queue.push_back(change);
   content[kQueueKey] = std::move(queue);
+  // A first access and the invitations used since the owner's last
+  // publication, which the owner may not have pulled yet.
+  content["comptes"] = state.comptes;
+  content["invitations"] = state.invitations;
   return content;
 }
 
@@ -114,6 +119,13 @@ void merge_state_file(TeamState& state, const Json& content, std::int64_t now_ms
     if (saved > 0 && static_cast<std::uint64_t>(saved) > state.revision) {
       state.revision = static_cast<std::uint64_t>(saved);
     }
+  }
+  // Only what a phone can change is taken back: the published lists keep the owner's decisions.
+  if (const Json* comptes = find_member(content, "comptes")) {
+    state.comptes = accounts::merge_team_accounts(state.comptes, *comptes);
+  }
+  if (const Json* invitations = find_member(content, "invitations")) {
+    state.invitations = accounts::merge_team_invitations(state.invitations, *invitations);
   }
   const Json* queue = find_member(content, kQueueKey);
   if (queue != nullptr && queue->is_array() && state.mutation_queue.empty()) {

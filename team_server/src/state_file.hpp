@@ -22,7 +22,8 @@ std::optional<std::filesystem::path> state_file_path(
 
 Json state_file_content(const TeamState& state);
 // Takes the file's unexpired, unrevoked sessions, its identifiers, the larger
-// revision, and its queued changes when memory holds none.
+// revision, what phones changed in the accounts and invitations (by the
+// owner-first merge), and its queued changes when memory holds none.
 void merge_state_file(TeamState& state, const Json& content, std::int64_t now_ms);
 // Nothing when the state file's folder takes a write of the state as it
 // stands, else why not ("aucun dossier de données", "dossier de données non
