@@ -2,7 +2,7 @@
 // both versions field by field. Nothing is written until the user chooses.
 import { useState } from 'preact/hooks';
 import type { ModuleDef } from '../core';
-import { announce_resolution, clear_conflicts, useConflictQueue } from './conflict_queue';
+import { announce_resolution, clear_conflicts, useConflictQueue, type ConflictEntry } from './conflict_queue';
 import { conflict_rows, version_shown } from './conflict_rows';
 import { resolve_conflict, type ConflictChoice } from './resolve_conflict';
 import * as T from './texts';
@@ -13,7 +13,7 @@ export interface ConflictWindowProps {
   modules: readonly ModuleDef[];
   utilisateur: string;
   /** Told after each resolution that wrote something. */
-  onResolved(): void;
+  onResolved(entry: ConflictEntry): void;
 }
 
 export function ConflictWindow(p: ConflictWindowProps) {
@@ -28,7 +28,7 @@ export function ConflictWindow(p: ConflictWindowProps) {
     setBusy(true);
     try {
       announce_resolution(await resolve_conflict(entry, choice, p.utilisateur), false);
-      p.onResolved();
+      p.onResolved(entry);
     } catch (cause) {
       console.error(cause);
       announce_resolution(T.CONFLICT_STORE_FAILED, true);
