@@ -71,7 +71,7 @@ export function SetAsideList(p: {
   onDiscard(entry: SetAsideChange): void;
 }) {
   if (p.entries.length === 0) return null;
-  const name = (table: unknown) => p.modules.find((m) => m.table === table)?.nom ?? String(table ?? '');
+  const name = (table: unknown) => p.modules.find((m) => m.table === table)?.nomCourt ?? String(table ?? '');
   return (
     <section class="team-set-aside" aria-labelledby="team-set-aside-title">
       <h3 id="team-set-aside-title">{T.SET_ASIDE_TITLE(p.entries.length)}</h3>
