@@ -1,6 +1,8 @@
 // The team server keeps each collaborator's change until this device
 // acknowledges it, which it does only once the change is in the registers or
-// set aside here. A change the registers cannot take is set aside with its
+// set aside here. A change written and not yet acknowledged is remembered in
+// meta `mutations_wifi_appliquees`, in the same transaction as its write, so
+// that the server handing it over again does not write it twice. A change the registers cannot take is set aside with its
 // reason (meta `mutations_wifi_ecartees`), shown to the owner and retried on
 // demand, so it never holds up the changes behind it. Meta
 // `mutations_wifi_a_appliquer` holds what an earlier version of this device
@@ -12,6 +14,7 @@ import { is_object } from './server_status';
 
 export const PENDING_KEY = 'mutations_wifi_a_appliquer';
 export const SET_ASIDE_KEY = 'mutations_wifi_ecartees';
+export const APPLIED_KEY = 'mutations_wifi_appliquees';
 
 export type Change = { [key: string]: unknown };
 
@@ -50,14 +53,32 @@ export function read_pending(): Promise<Change[]> {
   return read_transaction([META_TABLE], async (tx) => (await list_in(tx, PENDING_KEY)).filter(is_object));
 }
 
-/** The first waiting change is in the registers or set aside. */
-export function drop_pending(op: string): Promise<void> {
+/** These waiting changes are in the registers or set aside. */
+export function drop_pending(ops: ReadonlySet<string>): Promise<void> {
   return write_transaction([META_TABLE], async (tx) => {
     const pending = await list_in(tx, PENDING_KEY);
-    const at = pending.findIndex((c) => op_of(c) === op);
-    if (at < 0) return;
-    pending.splice(at, 1);
-    await put_list(tx, PENDING_KEY, pending);
+    const kept = pending.filter((c) => !ops.has(op_of(c)));
+    if (kept.length !== pending.length) await put_list(tx, PENDING_KEY, kept);
+  });
+}
+
+export function read_applied(): Promise<Set<string>> {
+  return read_transaction([META_TABLE], async (tx) => new Set((await list_in(tx, APPLIED_KEY)).filter((v): v is string => typeof v === 'string')));
+}
+
+/** Within the transaction that writes the change. */
+export async function note_applied(tx: StoreTransaction, op: string): Promise<void> {
+  if (op === '') return;
+  const applied = await list_in(tx, APPLIED_KEY);
+  if (!applied.includes(op)) await put_list(tx, APPLIED_KEY, [...applied, op]);
+}
+
+/** Acknowledged: the server will not hand these over again. */
+export function forget_applied(ops: ReadonlySet<string>): Promise<void> {
+  return write_transaction([META_TABLE], async (tx) => {
+    const applied = await list_in(tx, APPLIED_KEY);
+    const kept = applied.filter((op) => typeof op !== 'string' || !ops.has(op));
+    if (kept.length !== applied.length) await put_list(tx, APPLIED_KEY, kept);
   });
 }
 

@@ -7,8 +7,7 @@ import type { Invitation, RecordValues } from '../core';
 import type { ConflictEntry, StoredValues } from '../exchange/conflict_queue';
 import { read_transaction } from '../store/db';
 import { delete_records, save_record } from '../store/records';
-import { read_tombstones } from '../store/tombstones';
-import type { Change } from './handover';
+import { note_applied, type Change } from './handover';
 import { is_object, read_sessions, type TeamSession } from './server_status';
 
 /** Author of a change whose sender has no identifiant. */
@@ -62,14 +61,17 @@ function outdated(stored: StoredValues, change: Change, op: string): boolean {
 }
 
 /**
- * Writes one change into the registers. A change naming a table that is not
- * a module table, or of an unknown shape, is skipped. A store failure is thrown.
+ * Writes one change into the registers, once: `applied` holds the changes
+ * already written. A change naming a table that is not a module table, or of
+ * an unknown shape, is skipped. A store failure is thrown.
  */
-export async function apply_change(change: Change, moduleTables: ReadonlySet<string>): Promise<Applied> {
+export async function apply_change(change: Change, moduleTables: ReadonlySet<string>, applied: ReadonlySet<string>): Promise<Applied> {
+  const op = typeof change.op_uuid === 'string' ? change.op_uuid : '';
+  if (op !== '' && applied.has(op)) return { kind: 'skipped' };
   if (typeof change.table !== 'string' || !moduleTables.has(change.table)) return { kind: 'skipped' };
   const table = change.table;
   const author = typeof change.utilisateur === 'string' && change.utilisateur !== '' ? change.utilisateur : DEFAULT_AUTHOR;
-  const op = typeof change.op_uuid === 'string' ? change.op_uuid : '';
+  const remember = (tx: Parameters<typeof note_applied>[0]) => note_applied(tx, op);
   if (change.type === 'upsert' && is_object(change.record)) {
     const values = { ...(change.record as RecordValues) };
     const id = typeof values.id === 'string' ? values.id : '';
@@ -79,16 +81,11 @@ export async function apply_change(change: Change, moduleTables: ReadonlySet<str
     }
     // The stored record keeps the collaborator's op_uuid: a replay is then a no-op.
     if (op !== '') values.op_uuid = op;
-    await save_record(table, values, author, false);
+    await save_record(table, values, author, false, remember);
     return { kind: 'applied' };
   }
   if (change.type === 'delete' && typeof change.id === 'string' && change.id !== '') {
-    const id = change.id;
-    // Handed over again after a stop before its acknowledgement: already done.
-    if ((await stored_record(table, id)) === undefined && (await read_tombstones()).some((t) => t.table === table && t.id === id)) {
-      return { kind: 'skipped' };
-    }
-    await delete_records(table, [id], author);
+    await delete_records(table, [change.id], author, remember);
     return { kind: 'applied' };
   }
   return { kind: 'skipped' };

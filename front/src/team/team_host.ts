@@ -10,7 +10,18 @@ import { hostPresent, invoke } from '../host';
 import { store_modules } from '../store/db';
 import { append_journal } from '../store/journal';
 import * as T from './texts';
-import { drop_pending, drop_set_aside, op_of, read_pending, read_set_aside, set_aside, type Change, type SetAsideChange } from './handover';
+import {
+  drop_pending,
+  drop_set_aside,
+  forget_applied,
+  op_of,
+  read_applied,
+  read_pending,
+  read_set_aside,
+  set_aside,
+  type Change,
+  type SetAsideChange,
+} from './handover';
 import { apply_change, read_pull, type Applied } from './pull';
 import { DEFAULT_PORT, initial_status, read_status, type ServerStatus } from './server_status';
 import { take_server_accounts, take_server_invitations } from './server_lists';
@@ -190,8 +201,11 @@ export class TeamHost {
       const tables = new Set((await store_modules()).map((m) => m.table));
       // What an earlier version of this device took without applying goes first.
       const earlier = await step(T.STORE_FAILED, read_pending);
-      const fromEarlier = await this.apply_all(earlier, tables, (op) => drop_pending(op));
-      const fromServer = fromEarlier.blocked ? { applied: 0, blocked: true } : await this.apply_all(pulled.mutations, tables, (op) => this.acknowledge([op]));
+      const fromEarlier = await this.apply_all(earlier, tables, async (ops) => {
+        await drop_pending(ops);
+        await forget_applied(ops);
+      });
+      const fromServer = fromEarlier.blocked ? { applied: 0, blocked: true } : await this.apply_all(pulled.mutations, tables, (ops) => this.acknowledge(ops));
 
       let accountsChanged = false;
       if (pulled.comptes_maj !== null) {
@@ -217,23 +231,25 @@ export class TeamHost {
   }
 
   /**
-   * Applies `changes` in order; each one written or set aside is `done`. A
-   * store failure stops the run, so the rest keeps its order, until the same
-   * change has failed STORE_ATTEMPTS times: it is then set aside.
+   * Applies `changes` in order; those written or set aside are then `done`,
+   * together. A store failure stops the run, so the rest keeps its order,
+   * until the same change has failed STORE_ATTEMPTS times: it is then set aside.
    */
   private async apply_all(
     changes: readonly Change[],
     tables: ReadonlySet<string>,
-    done: (op: string) => Promise<void>,
+    done: (ops: ReadonlySet<string>) => Promise<void>,
   ): Promise<{ applied: number; blocked: boolean }> {
     let applied = 0;
+    const finished = new Set<string>();
     const conflicts: ConflictEntry[] = [];
+    const written = await step(T.STORE_FAILED, read_applied);
     try {
       for (const change of changes) {
         const op = op_of(change);
         let outcome: Applied;
         try {
-          outcome = await apply_change(change, tables);
+          outcome = await apply_change(change, tables, written);
         } catch (cause) {
           const reason = error_text(cause);
           const failures = (this.attempts.get(op) ?? 0) + 1;
@@ -244,7 +260,7 @@ export class TeamHost {
           }
           await step(T.STORE_FAILED, () => set_aside(change, reason, false));
           this.attempts.delete(op);
-          await done(op);
+          finished.add(op);
           continue;
         }
         this.attempts.delete(op);
@@ -253,19 +269,21 @@ export class TeamHost {
           conflicts.push(outcome.entry);
         }
         if (outcome.kind === 'applied') applied++;
-        await done(op);
+        finished.add(op);
       }
       return { applied, blocked: false };
     } finally {
       this.deps.addConflicts(conflicts);
+      if (finished.size > 0) await done(finished);
     }
   }
 
-  private async acknowledge(ops: string[]): Promise<void> {
-    const known = ops.filter((op) => op !== '');
+  private async acknowledge(ops: ReadonlySet<string>): Promise<void> {
+    const known = [...ops].filter((op) => op !== '');
     if (known.length === 0) return;
     // Refused, the change stays on the server and comes again: taking it twice does nothing.
     await step(T.PULL_FAILED, () => invoke('acquitter_mutations_wifi', { opUuids: known }));
+    await step(T.STORE_FAILED, () => forget_applied(ops));
   }
 
   private async refresh_set_aside(): Promise<void> {
@@ -276,7 +294,7 @@ export class TeamHost {
   async retry_set_aside(entry: SetAsideChange): Promise<void> {
     try {
       const tables = new Set((await store_modules()).map((m) => m.table));
-      const outcome = await apply_change(entry.change, tables);
+      const outcome = await apply_change(entry.change, tables, new Set());
       if (outcome.kind === 'conflict') {
         this.deps.addConflicts([outcome.entry]);
         return this.setMessage(T.RETRY_CONFLICT);
