@@ -90,17 +90,7 @@ beforeAll(async () => {
   watched = await openWatchedPage(browser, { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, userAgent: ANDROID });
   phone = new PhonePage(watched.page);
 
-  await team.open();
-  await team.create('Awa Diallo', 'Awa', '246810', 'motdepasse');
-  const created = await team.waitForMessage(/Invitation \d{6} valable 15 minutes prête\.$/);
-  await startSharing();
-  const link = await team.link();
-  expect(link).toContain(/\d{6}/.exec(created)?.[0] ?? 'code');
-  await phone.page.goto(loopback(link));
-  await expect.poll(() => phone.heading().textContent(), { timeout: 20_000 }).toBe("Rejoindre l'équipe");
-  await phone.joinFirstTime({ password: 'motdepasse', pin: '246810' }, { password: 'nouveaumdp', pin: '135246' });
-  await expect.poll(() => phone.heading().textContent(), { timeout: 30_000 }).toMatch(/^Tableau de bord/);
-}, 180_000);
+}, 120_000);
 
 afterAll(async () => {
   await watched?.close();
@@ -110,6 +100,21 @@ afterAll(async () => {
 });
 
 describe.sequential('the hand-over between the desktop and a phone', () => {
+  it('has a phone joined to the sharing desktop', async () => {
+    await onFailure('rejoindre', async () => {
+      await team.open();
+      await team.create('Awa Diallo', 'Awa', '246810', 'motdepasse');
+      const created = await team.waitForMessage(/Invitation \d{6} valable 15 minutes prête\.$/);
+      await startSharing();
+      const link = await team.link();
+      expect(link).toContain(/\d{6}/.exec(created)?.[0] ?? 'code');
+      await phone.page.goto(loopback(link));
+      await expect.poll(() => phone.heading().textContent(), { timeout: 20_000 }).toBe("Rejoindre l'équipe");
+      await phone.joinFirstTime({ password: 'motdepasse', pin: '246810' }, { password: 'nouveaumdp', pin: '135246' });
+      await expect.poll(() => phone.heading().textContent(), { timeout: 30_000 }).toMatch(/^Tableau de bord/);
+    });
+  }, 180_000);
+
   it('stores a change saved on the phone just before sharing stops', async () => {
     await onFailure('arret', async () => {
       await phone.openModule(CAISSE_SHORT);
@@ -169,7 +174,7 @@ describe.sequential('the hand-over between the desktop and a phone', () => {
       await expect.poll(revision, { timeout: 10_000 }).toBeGreaterThanOrEqual(seen + 2);
       expect(await accountCell('awa', 5)).toBe('Révoqué');
       await expect.poll(() => phone.heading().textContent(), { timeout: 10_000 }).toBe("Rejoindre l'équipe");
-      expect(await phone.alert().textContent()).toMatch(/révoqué par le Propriétaire\.$/);
+      expect(await phone.alert().textContent()).toMatch(/révoquée? par le Propriétaire\.$/);
       const again = await api('/api/wifi/rejoindre', { code: newCode });
       expect(again.status, JSON.stringify(again.json)).toBe(200);
       // Odile signs in with what she chose, not with the initial credentials.
