@@ -290,10 +290,13 @@ describe.sequential("a collaborator's drafts", () => {
       await phone.unsyncedItem('COT-REFUS-500').getByRole('button', { name: 'Réessayer' }).click();
       await expect.poll(() => phone.unsyncedItem('COT-REFUS-500').count(), { timeout: 15_000 }).toBe(0);
       expect(JSON.stringify(await pulled())).toContain('COT-REFUS-500');
+      await expect.poll(() => phone.page.locator('.unsynced__notice').textContent()).toContain("Opération renvoyée et acceptée par l'appareil maître.");
 
       // "Abandonner" asks first; only the confirmation removes it.
       const html = phone.unsyncedItem('COT-REFUS-html');
       await html.getByRole('button', { name: 'Abandonner' }).click();
+      await phone.screenshot(`${SHOTS}abandon-390-clair.png`, 'clair');
+      await phone.screenshot(`${SHOTS}abandon-390-sombre.png`, 'sombre');
       await html.getByRole('button', { name: 'Garder' }).click();
       expect(await phone.unsyncedItem('COT-REFUS-html').count()).toBe(1);
       await html.getByRole('button', { name: 'Abandonner' }).click();

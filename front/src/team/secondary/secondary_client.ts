@@ -248,7 +248,8 @@ export class SecondaryClient {
   /** After a successful sign-in: the session starts with what the desktop sent. */
   signed_in(token: string, account: Account, structure: unknown): void {
     this.deps.launch.setItem(TOKEN_KEY, token);
-    const view = { ...account, sel_hex: '', pin_hash_hex: '' };
+    // What the desktop sent, never a secret: the hashes stay blank.
+    const view = { ...account, sel_hex: '', pin_hash_hex: '', mot_de_passe_hash_hex: '' };
     this.deps.launch.setItem(SESSION_ACCOUNT_KEY, JSON.stringify({ compte: view, structure }));
     this.open_drafts(account);
     const drafts = this.load();

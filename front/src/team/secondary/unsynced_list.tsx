@@ -28,10 +28,12 @@ export function draft_title(draft: Draft, modules: readonly ModuleDef[]): string
   const module = modules.find((m) => m.table === draft.table);
   const name = module?.nomCourt || module?.nom || draft.table;
   const id = text(draft.type === 'delete' ? draft.id : draft.record?.id).slice(0, SHOWN_ID);
+  // Dates and amounts say little about which record it is; the draft's own time is shown below.
+  const telling = (c: string) => !['date', 'montant', 'nombre'].includes(module?.champs.find((f) => f.cle === c)?.type ?? '');
   const values =
     draft.record === undefined || module === undefined
       ? []
-      : module.colonnes.map((c) => text(draft.record?.[c])).filter((v) => v !== '').slice(0, 2);
+      : module.colonnes.filter(telling).map((c) => text(draft.record?.[c])).filter((v) => v !== '').slice(0, 2);
   return [name, ...(values.length > 0 ? values : [id])].join(' · ');
 }
 
