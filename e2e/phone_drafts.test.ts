@@ -77,12 +77,28 @@ function freePort(): Promise<number> {
 // it can drop (no answer: the phone is offline) or answer itself.
 type RelayMode = { kind: 'passer' } | { kind: 'couper' } | { kind: 'repondre'; status: number; type: string; body: string };
 let relayMode: RelayMode = { kind: 'passer' };
+// Answers to forced changes (the conflict window's "keep my version"), when set.
+let forcedReply: { status: number; body: string } | null = null;
+// The snapshot dropped: a network blip while the page reloads.
+let snapshotCut = false;
 let relay: Server;
 let relayBase = '';
 
 function startRelay(): Promise<void> {
   relay = createServer((req, res) => {
     const mode = relayMode;
+    if (snapshotCut && req.url?.startsWith('/api/wifi/snapshot')) return void req.socket.destroy();
+    if (req.method === 'POST' && req.url?.startsWith('/api/wifi/mutate') && forcedReply !== null) {
+      const chunks: Buffer[] = [];
+      req.on('data', (c: Buffer) => chunks.push(c));
+      req.on('end', () => {
+        const forced = (JSON.parse(Buffer.concat(chunks).toString('utf8')) as { force?: boolean }).force === true;
+        const reply = forced ? forcedReply : { status: 409, body: conflictBody };
+        res.writeHead(reply?.status ?? 500, { 'Content-Type': 'application/json' });
+        res.end(reply?.body ?? '{}');
+      });
+      return;
+    }
     if (req.method === 'POST' && req.url?.startsWith('/api/wifi/mutate') && mode.kind !== 'passer') {
       if (mode.kind === 'couper') return void req.socket.destroy();
       req.resume();
@@ -106,6 +122,15 @@ function startRelay(): Promise<void> {
     }),
   );
 }
+
+// The desktop's version of a record the phone edits, as a 409 carries it.
+const conflictBody = JSON.stringify({
+  ok: false,
+  conflit: true,
+  erreur: 'Conflit de version : cette fiche a été modifiée ailleurs.',
+  current: { id: 'r-conflit', numero_recu: 'COT-BUREAU', version_enregistrement: 3 },
+  revision: 9,
+});
 
 const AWA = account('c-awa', 'awa', 'Awa Diallo', '246810');
 const BINTA = account('c-binta', 'binta', 'Binta Sow', '135790');
@@ -270,10 +295,17 @@ describe.sequential("a collaborator's drafts", () => {
       }
       relayMode = { kind: 'passer' };
       await expect.poll(() => phone.unsynced().locator('summary').textContent()).toBe(`Non synchronisées (${REFUSALS.length})`);
-      // Kept across a reload, and by the next cycles.
+      // Kept across a reload, and by the next cycles. The reload meets a
+      // network blip: the session goes on offline, the token kept.
+      const token = await phone.token();
+      snapshotCut = true;
       await phone.page.reload();
       await expect.poll(() => phone.heading().textContent(), { timeout: 20_000 }).toMatch(/^Tableau de bord/);
+      await expect.poll(() => phone.banner().textContent()).toContain('Hors ligne (brouillons locaux actifs) · Awa Diallo');
+      expect(await phone.token()).toBe(token);
       await expect.poll(() => phone.page.locator('.unsynced__item').count()).toBe(REFUSALS.length);
+      snapshotCut = false;
+      await expect.poll(() => phone.banner().textContent(), { timeout: 15_000 }).toContain('Connecté au Wi-Fi équipe');
       expect(await pulled()).toEqual([]);
 
       for (const width of [390, 1280]) {
@@ -316,4 +348,29 @@ describe.sequential("a collaborator's drafts", () => {
     });
     await context.close();
   }, 300_000);
+
+  it('a refused "keep my version" is shown in the conflict window, which stays open; the draft stays listed', async () => {
+    const { context, phone } = await phoneAt(relayBase);
+    await onFailure(phone, 'conflit-refuse', async () => {
+      await signIn(phone, AWA, '246810');
+      await phone.openModule(CAISSE_SHORT);
+      forcedReply = { status: 403, body: '{"ok":false,"erreur":"Rôle Lecteur : accès strictement en lecture seule."}' };
+      await phone.createDues('COT-CONFLIT', 'Famille Diop', '1000');
+      const window = phone.page.getByRole('dialog', { name: 'Résolution de conflit de synchronisation' });
+      await window.waitFor({ timeout: 10_000 });
+      await window.getByRole('button', { name: 'Garder ma version locale' }).click();
+      await expect.poll(() => window.getByRole('alert').textContent()).toBe('Rôle Lecteur : accès strictement en lecture seule.');
+      expect(await window.isVisible()).toBe(true);
+      await phone.screenshot(`${SHOTS}conflit-refuse-390-clair.png`, 'clair');
+      await phone.screenshot(`${SHOTS}conflit-refuse-390-sombre.png`, 'sombre');
+      // Put off, the conflict leaves the window; the local version waits in the list.
+      await window.getByRole('button', { name: 'Reporter' }).click();
+      await window.waitFor({ state: 'hidden' });
+      await expect.poll(() => phone.unsyncedItem('COT-CONFLIT').locator('.unsynced__reason').textContent()).toBe(
+        'Conflit de version : cette fiche a été modifiée ailleurs. (HTTP 409)',
+      );
+    });
+    forcedReply = null;
+    await context.close();
+  }, 120_000);
 });

@@ -59,11 +59,6 @@ export function ConflictWindow(p: ConflictWindowProps) {
           </span>
         </p>
         <p class="dialog__text">{T.CONFLICT_TEXT}</p>
-        {failure !== null && failure.entry === entry && (
-          <p class="message message--error" role="alert">
-            {failure.text}
-          </p>
-        )}
         <div class="conflict__table-wrap">
           <table class="conflict__table">
             <thead>
@@ -84,6 +79,11 @@ export function ConflictWindow(p: ConflictWindowProps) {
             </tbody>
           </table>
         </div>
+        {failure !== null && failure.entry === entry && (
+          <p class="message message--error conflict__failure" role="alert">
+            {failure.text}
+          </p>
+        )}
         <div class="dialog__actions">
           <button type="button" class="button" disabled={busy} onClick={() => void choose('distant')}>
             {T.CONFLICT_TAKE_DISTANT}
