@@ -145,7 +145,8 @@ async function phoneAt(base: string): Promise<{ context: BrowserContext; phone: 
 
 async function signIn(phone: PhonePage, who: { identifiant: string }, pin: string): Promise<void> {
   await phone.signIn(who.identifiant, pin);
-  await expect.poll(() => phone.heading().textContent(), { timeout: 30_000 }).toMatch(/^Tableau de bord/);
+  // The PIN is hashed in the page (600 000 rounds): slow on a loaded machine.
+  await expect.poll(() => phone.heading().textContent(), { timeout: 60_000 }).toMatch(/^Tableau de bord/);
 }
 
 async function onFailure(phone: PhonePage, name: string, run: () => Promise<void>): Promise<void> {
@@ -275,7 +276,7 @@ describe.sequential("a collaborator's drafts", () => {
     ['409', 409, 'application/json', '{"ok":false,"conflit":true,"erreur":"Conflit de version."}', 'Conflit de version. (HTTP 409)'],
     ['429', 429, 'application/json', '{"ok":false,"erreur":"Trop de tentatives : réessayez dans 30 secondes."}', 'Trop de tentatives : réessayez dans 30 secondes. (HTTP 429)'],
     ['500', 500, 'application/json', '{"ok":false}', "Action refusée par l'appareil maître. (HTTP 500)"],
-    ['503', 503, 'application/json', '{"ok":false,"erreur":"Enregistrement impossible sur l\'appareil maître."}', "Enregistrement impossible sur l'appareil maître. (HTTP 503)"],
+    ['503', 503, 'application/json', '{"ok":false,"erreur":"Enregistrement impossible sur l\'appareil maître : la modification n\'a pas été acceptée, elle sera renvoyée."}', "L'appareil maître n'a pas pu enregistrer la modification : elle n'a pas été acceptée. (HTTP 503)"],
     ['html', 200, 'text/html', PAGE, "Réponse illisible de l'appareil maître : la modification n'a pas été acceptée. (HTTP 200)"],
   ];
 

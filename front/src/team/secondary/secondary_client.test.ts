@@ -159,7 +159,11 @@ describe('changes sent to the desktop', () => {
   it('a change the desktop could not write down (503) waits in the queue', async () => {
     const c = await signedIn();
     desktop.on('/api/wifi/mutate', { status: 503, json: { ok: false, erreur: 'Écriture impossible.' } });
-    expect(await c.send_mutation({ type: 'delete', table: TABLE, id: 'r1' })).toMatchObject({ ok: true, horsLigne: true });
+    expect(await c.send_mutation({ type: 'delete', table: TABLE, id: 'r1' })).toMatchObject({
+      ok: true,
+      horsLigne: true,
+      message: T.SEND_KEPT(T.DESKTOP_UNAVAILABLE),
+    });
     expect(c.state.tables[TABLE]).toEqual([]);
     expect(read_queue()).toMatchObject([{ type: 'delete', id: 'r1' }]);
   });
@@ -221,7 +225,7 @@ describe('replay of the offline queue', () => {
     ['409 without the current record', { status: 409, json: { ok: false } }, T.VERSION_CONFLICT, 409],
     ['429', { status: 429, json: { ok: false, erreur: 'Trop de tentatives.' } }, 'Trop de tentatives.', 429],
     ['500', { status: 500, json: {} }, T.SEND_REFUSED, 500],
-    ['503', { status: 503, json: { ok: false, erreur: 'Écriture impossible.' } }, 'Écriture impossible.', 503],
+    ['503', { status: 503, json: { ok: false, erreur: 'Écriture impossible.' } }, T.DESKTOP_UNAVAILABLE, 503],
     ['a page that is not JSON', { status: 200, json: {}, type: 'text/html', text: PAGE }, T.UNREADABLE_ANSWER, 200],
     ['200 without ok', { status: 200, json: { ok: false, erreur: 'Refusé.' } }, 'Refusé.', 200],
   ])('a change refused at replay (%s) moves to "Non synchronisées" with the reason; the others go on', async (_name, reply, reason, statut) => {

@@ -323,7 +323,7 @@ export class SecondaryClient {
         tables: lay_over(this.current.tables, [mutation]),
         tablesVersion: this.current.tablesVersion + 1,
       });
-      const out: SendOutcome = { ok: true, horsLigne: true, message: offline ? T.SEND_QUEUED : T.SEND_KEPT(said(answer, T.DESKTOP_UNAVAILABLE)) };
+      const out: SendOutcome = { ok: true, horsLigne: true, message: offline ? T.SEND_QUEUED : T.SEND_KEPT(T.DESKTOP_UNAVAILABLE) };
       if (input.record !== undefined) out.record = input.record;
       return out;
     }
@@ -504,7 +504,7 @@ export class SecondaryClient {
         const drafts = [...this.load().filter((d) => !same_record(d, entry.table, entry.id)), { ...mutation, force: true }];
         if (!this.save(drafts)) throw new ResolutionRefused(T.DRAFT_NOT_STORED);
         this.show(drafts, { ...(answer.horsLigne === true ? { online: false } : {}), ...this.overlaid(drafts) });
-        return answer.horsLigne === true ? T.SEND_QUEUED : T.SEND_KEPT(said(answer, T.DESKTOP_UNAVAILABLE));
+        return answer.horsLigne === true ? T.SEND_QUEUED : T.SEND_KEPT(T.DESKTOP_UNAVAILABLE);
       }
       if (answer.ok !== true) throw new ResolutionRefused(said(answer, T.SEND_REFUSED));
     }

@@ -141,7 +141,8 @@ export class TeamApi {
     if (status === 401) return { ok: false, revoque: true, erreur: said(read ?? {}, T.MUTATION_REVOKED) };
     if (status === 503) {
       // The desktop could not write the change down (or is overloaded): it was not accepted.
-      return { ok: false, indisponible: true, statut: status, erreur: said(read ?? {}, T.DESKTOP_UNAVAILABLE) };
+      // Its own text promises a resend this device makes only while the person is there.
+      return { ok: false, indisponible: true, statut: status, erreur: T.DESKTOP_UNAVAILABLE };
     }
     // An answer that is not the desktop's JSON (a portal, a proxy) took nothing.
     if (read === null) return { ok: false, statut: status, erreur: T.UNREADABLE_ANSWER };
