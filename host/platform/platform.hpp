@@ -14,6 +14,13 @@ namespace solvane::host::platform {
 // or the nearest stand-in the machine offers.
 std::filesystem::path documents_base();
 
+// Writes `bytes` as the whole file (created, or replacing one), flushes them
+// to the disk and closes it, checking each step: a full disk is only told at
+// the flush or the close. On failure the half-written file is removed and the
+// system's description of the failure answered.
+std::optional<std::string> write_file_durably(const std::filesystem::path& file,
+                                              std::string_view bytes);
+
 // The per-user application data folder (state file, updates, web view data).
 std::filesystem::path local_app_data();
 

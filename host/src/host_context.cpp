@@ -27,8 +27,7 @@ team_server::TeamServerOptions team_server_options() {
 
 HostContext::HostContext()
     : team_server_(std::make_unique<team_server::TeamServer>(team_server_options())) {
-  for (const char* name : {"demarrer_serveur_wifi", "arreter_serveur_wifi", "etat_serveur_wifi",
-                           "maj_snapshot_wifi", "tirer_mutations_wifi", "revoquer_session_wifi"}) {
+  for (const std::string_view name : team_server::team_command_names()) {
     commands_.add(name, [this, name](const Json& args) {
       const team_server::CommandResult r = team_server::run_team_command(*team_server_, name, args);
       return CommandResult{r.ok, r.value, r.error};

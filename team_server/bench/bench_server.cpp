@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "solvane/team_server/server.hpp"
 
@@ -100,8 +101,13 @@ int main(int argc, char** argv) {
     while (running && pulls) {
       for (int i = 0; i < 20 && running; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      server.pull_json();
-      server.publish_snapshot(snapshot);
+      // As the desktop does: store, acknowledge, publish.
+      std::vector<std::string> stored;
+      for (const Json& change : Json::parse(server.pull_json())["mutations"]) {
+        stored.push_back(change["op_uuid"].get<std::string>());
+      }
+      (void)server.acknowledge_changes(stored);
+      (void)server.publish_snapshot(snapshot);
     }
   });
   int signal = 0;

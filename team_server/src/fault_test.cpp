@@ -106,7 +106,8 @@ TEST(KilledServer, EveryAnsweredChangeIsInTheNextPullOnce) {
             .dump(),
         token);
     EXPECT_EQ(resent.json()["idempotent"], true) << resent.body;
-    EXPECT_EQ(again.pull()["mutations"], Json::array());
+    // Handed over again, as long as the owner has not acknowledged them.
+    EXPECT_EQ(again.pull()["mutations"], pulled);
   }
   std::filesystem::remove_all(dir);
 }

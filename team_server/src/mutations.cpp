@@ -6,6 +6,7 @@
 
 #include "sessions.hpp"
 #include "snapshot.hpp"
+#include "solvane/accounts/team_lists.hpp"
 #include "solvane/accounts/roles.hpp"
 #include "timestamps.hpp"
 
@@ -184,9 +185,12 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
   const std::string now = iso_timestamp(context.now_ms);
   std::int64_t version = 1;
   std::string created = now;
+  // What the change was made over: the desktop tells an edit of its own made meanwhile.
+  std::int64_t replaced_version = 0;
   if (existing != nullptr) {
     const std::int64_t current =
         non_negative_integer(find_member(*existing, "version_enregistrement")).value_or(1);
+    replaced_version = current;
     if (m.base_version && !m.force && *m.base_version < current) {
       Json body = Json::object();
       body["ok"] = false;
@@ -227,6 +231,7 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
   change["type"] = "upsert";
   change["table"] = m.table;
   change["record"] = record;
+  change["base_version"] = replaced_version;
   change["utilisateur"] = author_of(account);
   state.mutation_queue.push_back(std::move(change));
   ++state.revision;
@@ -319,22 +324,40 @@ Response handle_mutate(Context& context, const Request& request) {
 
 Json pull(Context& context) {
   TeamState& state = context.state;
-  const bool had_changes = !state.mutation_queue.empty();
   Json mutations = Json::array();
-  for (Json& change : state.mutation_queue) mutations.push_back(std::move(change));
-  state.mutation_queue.clear();
+  for (const Json& change : state.mutation_queue) mutations.push_back(change);
 
   Json result = Json::object();
   result["mutations"] = std::move(mutations);
-  result["comptes_maj"] = state.accounts_changed ? state.comptes : Json();
-  result["invitations_maj"] = state.invitations_changed ? state.invitations : Json();
-  state.accounts_changed = false;
-  state.invitations_changed = false;
+  // Sent for as long as the owner's published lists lack what a phone changed.
+  const bool accounts_ahead =
+      accounts::merge_team_accounts(state.published_comptes, state.comptes) !=
+      state.published_comptes;
+  const bool invitations_ahead =
+      accounts::merge_team_invitations(state.published_invitations, state.invitations) !=
+      state.published_invitations;
+  result["comptes_maj"] = accounts_ahead ? state.comptes : Json();
+  result["invitations_maj"] = invitations_ahead ? state.invitations : Json();
   result["sessions"] = active_sessions_json(state, context.now_ms);
   result["revision"] = state.revision;
-  // The queue is kept on disk too: once handed over it must not come back after a restart.
-  if (had_changes) save_state(context);
   return result;
+}
+
+std::optional<std::string> acknowledge(Context& context, const std::set<std::string>& op_uuids,
+                                       std::size_t& remaining) {
+  TeamState& state = context.state;
+  std::deque<Json> kept;
+  for (const Json& change : state.mutation_queue) {
+    if (!op_uuids.contains(string_field(change, "op_uuid"))) kept.push_back(change);
+  }
+  remaining = kept.size();
+  if (kept.size() == state.mutation_queue.size()) return std::nullopt;
+  std::swap(kept, state.mutation_queue);
+  if (save_state(context)) return std::nullopt;
+  // Still the owner's to receive: handed over again at the next pull.
+  std::swap(kept, state.mutation_queue);
+  remaining = state.mutation_queue.size();
+  return state.write_error;
 }
 
 }  // namespace solvane::team_server

@@ -68,8 +68,12 @@ TEST_F(Mutations, NewRecordIsStoredAtVersionOneAndVisibleBeforeThePull) {
                                                {"type", "upsert"},
                                                {"table", "module1"},
                                                {"record", stored},
+                                               {"base_version", 0},
                                                {"utilisateur", "gest"}}}));
   EXPECT_EQ(pulled["revision"], 2);
+  // Kept until the owner says it is stored.
+  EXPECT_EQ(pull()["mutations"], pulled["mutations"]);
+  acknowledge(pulled["mutations"]);
   EXPECT_EQ(pull()["mutations"], Json::array());
 }
 
@@ -233,17 +237,19 @@ TEST_F(Mutations, QueuedChangesSurviveAPublishedSnapshot) {
   EXPECT_EQ(tables["module1"].size(), 1U);
   EXPECT_EQ(tables["module1"][0]["nom"], "modifié");
   EXPECT_EQ(tables["module2"][0]["id"], "b");
-  EXPECT_EQ(pull()["mutations"].size(), 3U);
+  const Json pulled = pull()["mutations"];
+  EXPECT_EQ(pulled.size(), 3U);
+  // Pulled but not acknowledged: still laid over the next snapshot.
+  ASSERT_TRUE(server_->publish_snapshot(snapshot_.dump()).ok);
+  EXPECT_EQ(get("/api/wifi/snapshot", manager_).json()["tables"]["module2"][0]["id"], "b");
 
-  // Once pulled, the next snapshot is the principal's alone.
+  // Once acknowledged, the next snapshot is the principal's alone.
+  acknowledge(pulled);
   ASSERT_TRUE(server_->publish_snapshot(snapshot_.dump()).ok);
   EXPECT_EQ(get("/api/wifi/snapshot", manager_).json()["tables"], snapshot_["tables"]);
 }
 
 TEST_F(Mutations, OnlyTheLatestThousandOperationsAreRemembered) {
-  with_state_file_ = false;  // a thousand state file writes would only slow the test
-  start(snapshot_);
-  manager_ = sign_in("gest", "pin-gest");
   for (int i = 0; i <= 1000; ++i) {
     ASSERT_EQ(
         mutate(upsert("op-" + std::to_string(i), {{"id", "r-" + std::to_string(i % 7)}})).status,

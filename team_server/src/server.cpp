@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "mutations.hpp"
@@ -326,7 +327,7 @@ TeamServer::TeamServer(TeamServerOptions options)
     : shared_(std::make_shared<ServerShared>(std::move(options))) {}
 
 TeamServer::~TeamServer() {
-  stop();
+  stop_listening();
   shared_->wait_for_connections();
 }
 
@@ -343,6 +344,13 @@ TextOutcome TeamServer::start(std::uint16_t port, std::string_view snapshot_json
 
   const std::lock_guard lifecycle(lifecycle_mutex_);
   if (accept_thread_.joinable()) return {true, status_json()};
+  {
+    // Nothing would be answered 200 without the state file: no sharing at all.
+    const std::lock_guard lock(shared_->state_mutex);
+    if (auto refusal = unwritable_data_folder(shared_->state, shared_->options.app_data_dir)) {
+      return {false, "Impossible d'ouvrir le port Wi-Fi local : " + *refusal + "."};
+    }
+  }
   ListenOutcome listener = open_listener(port);
   if (!listener.error.empty()) return {false, listener.error};
   const std::string ip = choose_local_address(shared_->options.address_probes);
@@ -365,7 +373,14 @@ TextOutcome TeamServer::start(std::uint16_t port, std::string_view snapshot_json
   return {true, status_json()};
 }
 
-void TeamServer::stop() {
+TextOutcome TeamServer::stop() {
+  if (!stop_listening()) return {true, {}};
+  const std::lock_guard lock(shared_->state_mutex);
+  if (save_state(shared_->context(shared_->state))) return {true, {}};
+  return {false, shared_->state.write_error};
+}
+
+bool TeamServer::stop_listening() {
   const std::lock_guard lifecycle(lifecycle_mutex_);
   shared_->accepting = false;
   {
@@ -373,7 +388,9 @@ void TeamServer::stop() {
     shared_->state.running = false;
   }
   // Within one accept pause; the listener closes with the thread.
-  if (accept_thread_.joinable()) accept_thread_.join();
+  if (!accept_thread_.joinable()) return false;
+  accept_thread_.join();
+  return true;
 }
 
 std::string TeamServer::status_json() const {
@@ -386,10 +403,10 @@ TextOutcome TeamServer::publish_snapshot(std::string_view snapshot_json) {
   std::optional<Json> snapshot = parse_checked(snapshot_json, error);
   if (!snapshot) return {false, "Snapshot JSON invalide : " + error};
   const std::lock_guard lock(shared_->state_mutex);
-  // Sessions ended by the new accounts stay ended after a restart.
-  if (apply_snapshot(shared_->state, std::move(*snapshot))) {
-    save_state(shared_->context(shared_->state));
-  }
+  // Applied even so: a revocation takes effect at once. Written so that the
+  // sessions it ends stay ended after a restart, or the owner is told.
+  apply_snapshot(shared_->state, std::move(*snapshot));
+  if (!save_state(shared_->context(shared_->state))) return {false, shared_->state.write_error};
   Json answer = Json::object();
   answer["ok"] = true;
   answer["revision"] = shared_->state.revision;
@@ -402,11 +419,25 @@ std::string TeamServer::pull_json() {
   return dump_compact(pull(context));
 }
 
-void TeamServer::revoke_session(std::string_view token) {
+TextOutcome TeamServer::acknowledge_changes(const std::vector<std::string>& op_uuids) {
+  const std::set<std::string> stored(op_uuids.begin(), op_uuids.end());
+  const std::lock_guard lock(shared_->state_mutex);
+  Context context = shared_->context(shared_->state);
+  std::size_t remaining = 0;
+  if (auto error = acknowledge(context, stored, remaining)) return {false, std::move(*error)};
+  Json answer = Json::object();
+  answer["ok"] = true;
+  answer["restantes"] = remaining;
+  return {true, dump_compact(answer)};
+}
+
+TextOutcome TeamServer::revoke_session(std::string_view token) {
   const std::lock_guard lock(shared_->state_mutex);
   const Context context = shared_->context(shared_->state);
+  // Ended in memory whatever happens: the device is refused from its next request.
   revoke_token(shared_->state, token);
-  save_state(context);
+  if (save_state(context)) return {true, {}};
+  return {false, shared_->state.write_error};
 }
 
 }  // namespace solvane::team_server

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "hash_compare.hpp"
+#include "solvane/accounts/team_lists.hpp"
 #include "unicode_lower.hpp"
 #include "solvane/text.hpp"
 
@@ -237,10 +238,9 @@ Response handle_join(Context& context, const Request& request) {
   const std::string statut = string_field(*invitation, "statut");
   if (statut == "consommee") return error_response(400, "Cette invitation a déjà été utilisée.");
   if (statut == "annulee") return error_response(400, "Cette invitation a été annulée.");
-  const std::optional<std::int64_t> expires = integer_field(*invitation, "expire_le_ms");
-  if (expires && *expires > 0 && *expires < context.now_ms) {
+  // The desktop's own rule: an expiry that cannot be read is no licence to join.
+  if (accounts::invitation_expired(*invitation, context.now_ms)) {
     (*invitation)["statut"] = "expiree";
-    state.invitations_changed = true;
     return error_response(
         400, "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");
   }
@@ -250,7 +250,6 @@ Response handle_join(Context& context, const Request& request) {
     return error_response(403, "Ce compte collaborateur a été révoqué.");
   }
   (*invitation)["statut"] = "reservee";
-  state.invitations_changed = true;
 
   Json answer = Json::object();
   answer["ok"] = true;
@@ -300,21 +299,21 @@ Response handle_login(Context& context, const Request& request) {
   }
   // Drawn before anything changes: a failing random source leaves no trace.
   const std::string token = new_token(context.random);
+  // Put back when the session cannot be written: the device signs in again later.
+  const Json account_before = *account;
+  const Json invitations_before = state.invitations;
+  const std::vector<Session> sessions_before = state.sessions;
   if (first_access) {
     (*account)["sel_hex"] = new_salt;
     (*account)["pin_hash_hex"] = new_pin;
     (*account)["mot_de_passe_hash_hex"] = new_password;
     (*account)["premier_acces"] = false;
-    state.accounts_changed = true;
   }
   if (!code_invite.empty()) {
     for (Json& invitation : state.invitations) {
       const Json* code = find_member(invitation, "code");
       if (code == nullptr || !code->is_string() || *code != code_invite) continue;
-      if (string_field(invitation, "statut") != "consommee") {
-        invitation["statut"] = "consommee";
-        state.invitations_changed = true;
-      }
+      invitation["statut"] = "consommee";
     }
   }
 
@@ -330,7 +329,14 @@ Response handle_login(Context& context, const Request& request) {
   session.expire_le_ms = context.now_ms + kSessionLifetimeMs;
   prune_sessions(state, context.now_ms);
   state.sessions.push_back(session);
-  save_state(context);
+  if (!save_state(context)) {
+    *account = account_before;
+    state.invitations = invitations_before;
+    state.sessions = sessions_before;
+    return error_response(503,
+                          "Enregistrement impossible sur l'appareil maître : la connexion "
+                          "n'a pas été enregistrée, réessayez.");
+  }
 
   Json answer = Json::object();
   answer["ok"] = true;
@@ -342,8 +348,13 @@ Response handle_login(Context& context, const Request& request) {
 }
 
 Response handle_logout(Context& context, const Request& request) {
+  // Ended in memory whatever happens; refused when a restart would bring it back.
   if (request.bearer) revoke_token(context.state, *request.bearer);
-  save_state(context);
+  if (request.bearer && !save_state(context)) {
+    return error_response(503,
+                          "Enregistrement impossible sur l'appareil maître : la déconnexion "
+                          "n'a pas été enregistrée, réessayez.");
+  }
   Json body = Json::object();
   body["ok"] = true;
   return json_response(200, body);

@@ -101,6 +101,11 @@ TEST_F(Sessions, JoinRefusalsInTheirOrder) {
   // The expired invitation travels back to the owner with its new state.
   pull_invitations_ = pull()["invitations_maj"];
   EXPECT_EQ(invitation("444444")["statut"], "expiree");
+  // Told again at every pull until the owner publishes it back.
+  EXPECT_EQ(pull()["invitations_maj"], pull_invitations_);
+  Json published = snapshot_;
+  published["invitations"] = pull_invitations_;
+  ASSERT_TRUE(server_->publish_snapshot(published.dump()).ok);
   EXPECT_EQ(pull()["invitations_maj"], nullptr);
 }
 
@@ -232,6 +237,12 @@ TEST_F(Sessions, FirstAccessRequiresTheNewCredentials) {
   EXPECT_EQ(changed["premier_acces"], false);
   pull_invitations_ = pulled["invitations_maj"];
   EXPECT_EQ(invitation("111111")["statut"], "consommee");
+  // A pull does not clear them: only the owner's publication of them does.
+  EXPECT_EQ(pull(), pulled);
+  Json published = snapshot_;
+  published["comptes"] = pulled["comptes_maj"];
+  published["invitations"] = pulled["invitations_maj"];
+  ASSERT_TRUE(server_->publish_snapshot(published.dump()).ok);
   const Json next = pull();
   EXPECT_EQ(next["comptes_maj"], nullptr);
   EXPECT_EQ(next["invitations_maj"], nullptr);

@@ -1,6 +1,7 @@
 #include "snapshot.hpp"
 
 #include "sessions.hpp"
+#include "solvane/accounts/team_lists.hpp"
 
 namespace solvane::team_server {
 namespace {
@@ -64,12 +65,16 @@ bool apply_snapshot(TeamState& state, Json snapshot) {
   }
   if (auto v = take("structure", &Json::is_object)) state.structure = std::move(*v);
   bool ended = false;
-  if (auto v = take("comptes", &Json::is_array); v && !state.accounts_changed) {
-    state.comptes = std::move(*v);
+  // The owner's decisions win; what a phone changed meanwhile (first-access
+  // credentials, an invitation used) is kept until the owner publishes it back.
+  if (auto v = take("comptes", &Json::is_array)) {
+    state.comptes = accounts::merge_team_accounts(*v, state.comptes);
+    state.published_comptes = std::move(*v);
     ended = end_sessions_without_active_account(state);
   }
-  if (auto v = take("invitations", &Json::is_array); v && !state.invitations_changed) {
-    state.invitations = std::move(*v);
+  if (auto v = take("invitations", &Json::is_array)) {
+    state.invitations = accounts::merge_team_invitations(*v, state.invitations);
+    state.published_invitations = std::move(*v);
   }
   if (auto v = take("tables", &Json::is_object)) {
     for (const Json& change : state.mutation_queue) replay_change(*v, change);

@@ -8,7 +8,8 @@
 namespace solvane::team_server {
 
 // Takes what the snapshot brings (missing or mistyped parts leave the state
-// as it was), lays the unpulled changes over its tables, adds one to the revision.
+// as it was), merges its accounts and invitations with the server's, lays the
+// unacknowledged changes over its tables, adds one to the revision.
 // Parts are moved out of `snapshot`, so the lock is not held while they are
 // copied; true when a session was ended because its account went.
 bool apply_snapshot(TeamState& state, Json snapshot);

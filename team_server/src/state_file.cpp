@@ -23,6 +23,7 @@ constexpr std::size_t kStateFileDepth = kMaxJsonDepth + 3;
 constexpr std::size_t kJournalLinesBeforeFolding = 256;
 constexpr std::string_view kRevisionKey = "revision";
 constexpr std::string_view kChangeKey = "change";
+constexpr std::string_view kNoDataFolder = "aucun dossier de données";
 
 bool kept_char(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
@@ -259,11 +260,30 @@ bool may_write(TeamState& state, const std::filesystem::path& path) {
 
 }  // namespace
 
+std::optional<std::string> unwritable_data_folder(
+    const TeamState& state, const std::optional<std::filesystem::path>& app_data_dir) {
+  const std::optional<std::filesystem::path> path =
+      state_file_path(app_data_dir, state.identifiant_paquet);
+  if (!path) return std::string(kNoDataFolder);
+  // As large as the state the server is about to keep: an empty file would
+  // still fit on a full disk.
+  std::filesystem::path probe = *path;
+  probe += ".essai";
+  const bool written = write_private_file_atomically(probe, dump_compact(state_file_content(state)));
+  std::error_code ignored;
+  std::filesystem::remove(probe, ignored);
+  if (written) return std::nullopt;
+  return "dossier de données non inscriptible (" + utf8_from_path(path->parent_path()) + ")";
+}
+
 bool save_state(const Context& context) {
   TeamState& state = context.state;
   const std::optional<std::filesystem::path> path =
       state_file_path(context.app_data_dir, state.identifiant_paquet);
-  if (!path) return true;
+  if (!path) {
+    state.write_error = "Écriture impossible du fichier d'état Wi-Fi : " + std::string(kNoDataFolder);
+    return false;
+  }
   if (!may_write(state, *path)) return false;
   if (!write_private_file_atomically(*path, dump_compact(state_file_content(state)))) {
     state.write_error = "Écriture impossible du fichier d'état Wi-Fi : " + utf8_from_path(*path);
@@ -285,7 +305,7 @@ bool save_change(const Context& context) {
   TeamState& state = context.state;
   const std::optional<std::filesystem::path> path =
       state_file_path(context.app_data_dir, state.identifiant_paquet);
-  if (!path) return true;
+  if (!path) return save_state(context);
   if (!state.journal_clean || state.journal_lines >= kJournalLinesBeforeFolding ||
       state.mutation_queue.empty()) {
     return save_state(context);

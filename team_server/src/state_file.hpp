@@ -24,6 +24,11 @@ Json state_file_content(const TeamState& state);
 // Takes the file's unexpired, unrevoked sessions, its identifiers, the larger
 // revision, and its queued changes when memory holds none.
 void merge_state_file(TeamState& state, const Json& content, std::int64_t now_ms);
+// Nothing when the state file's folder takes a write of the state as it
+// stands, else why not ("aucun dossier de données", "dossier de données non
+// inscriptible (<folder>)").
+std::optional<std::string> unwritable_data_folder(
+    const TeamState& state, const std::optional<std::filesystem::path>& app_data_dir);
 // wifi_state.journal beside the state file: one line per change accepted
 // since the file was last written whole.
 std::filesystem::path journal_path(const std::filesystem::path& state_file);

@@ -79,7 +79,7 @@ TEST_F(StateFile, WrittenWithSessionsIdentifiersRevisionAndQueue) {
   EXPECT_EQ(content["revision"], 2);
   EXPECT_EQ(content["mutations_en_attente"][0]["op_uuid"], "op-1");
   // Once written whole the journal is empty; no temporary file is left beside them.
-  EXPECT_EQ(pull()["mutations"].size(), 1U);
+  acknowledge(pull()["mutations"]);
   EXPECT_EQ(std::filesystem::file_size(journal_path(state_file())), 0U);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(state_file().parent_path()), {}), 2);
 }
@@ -101,6 +101,7 @@ TEST_F(StateFile, JournalIsFoldedIntoTheFileAndATornLastLineIsIgnored) {
   ASSERT_EQ(pulled["mutations"].size(), 300U);
   EXPECT_EQ(pulled["mutations"].back()["op_uuid"], "op-299");
   EXPECT_EQ(pulled["revision"], 301);
+  acknowledge(pulled["mutations"]);
   EXPECT_EQ(mutate(token, "op-après", "r-1").status, 200);
   restart();
   EXPECT_EQ(pull()["mutations"][0]["op_uuid"], "op-après");
@@ -128,7 +129,10 @@ TEST_F(StateFile, RestartKeepsWhatWasAcceptedAndDropsExpiredSessions) {
   ASSERT_EQ(pulled["mutations"].size(), 1U);
   EXPECT_EQ(pulled["mutations"][0]["op_uuid"], "op-keep");
 
-  // Once pulled, a change does not come back after another restart.
+  // Pulled only, it comes back after another restart; acknowledged, it does not.
+  restart();
+  EXPECT_EQ(pull()["mutations"], pulled["mutations"]);
+  acknowledge(pulled["mutations"]);
   restart();
   EXPECT_EQ(pull()["mutations"], Json::array());
 }

@@ -45,11 +45,12 @@ struct TeamState {
   Json tables = Json::object();
   Json tombstones = Json::array();
   std::vector<Session> sessions;
-  std::deque<Json> mutation_queue;  // accepted, not yet pulled, oldest first
+  // The owner's lists as last published, against which a phone's changes are told apart.
+  Json published_comptes = Json::array();
+  Json published_invitations = Json::array();
+  std::deque<Json> mutation_queue;  // accepted, not yet acknowledged by the owner, oldest first
   std::deque<std::string> applied_op_uuids;
   std::uint64_t revision = 0;
-  bool accounts_changed = false;
-  bool invitations_changed = false;
   bool running = false;
   std::string ip = "127.0.0.1";
   std::uint16_t port = kDefaultPort;
@@ -84,7 +85,7 @@ struct Context {
 };
 
 // Writes the state file whole and durably, emptying the journal; false (and
-// `write_error` set) when it could not.
+// `write_error` set) when it could not, or when there is no data folder.
 bool save_state(const Context& context);
 // Makes the newest queued change durable: one line appended to the journal,
 // or the whole file when the journal is due for folding in. False (and

@@ -145,4 +145,11 @@ std::string TeamServerTest::sign_in(std::string_view identifiant, std::string_vi
 
 Json TeamServerTest::pull() const { return parse_or_discarded(server_->pull_json()); }
 
+void TeamServerTest::acknowledge(const Json& mutations) const {
+  std::vector<std::string> op_uuids;
+  for (const Json& change : mutations) op_uuids.push_back(change["op_uuid"].get<std::string>());
+  const TextOutcome acknowledged = server_->acknowledge_changes(op_uuids);
+  EXPECT_TRUE(acknowledged.ok) << acknowledged.text;
+}
+
 }  // namespace solvane::team_server::testing

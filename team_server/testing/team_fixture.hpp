@@ -60,6 +60,8 @@ class TeamServerTest : public ::testing::Test {
   std::string sign_in(std::string_view identifiant, std::string_view pin_hash,
                       std::string_view password_hash = "");
   [[nodiscard]] Json pull() const;
+  // Acknowledges the pulled changes as stored by the owner; fails the test on a refusal.
+  void acknowledge(const Json& mutations) const;
 
   ManualClock clock_;
   std::filesystem::path data_dir_;

@@ -8,6 +8,7 @@
 #include "solvane/accounts/invitations.hpp"
 #include "solvane/accounts/qr.hpp"
 #include "solvane/accounts/roles.hpp"
+#include "solvane/accounts/team_lists.hpp"
 
 namespace solvane::api {
 namespace {
@@ -116,6 +117,19 @@ void add_accounts_operations(OperationTable& table) {
     const Json& list = array_arg(a, 0);
     return Json(
         accounts::with_invitation(std::vector<Json>(list.begin(), list.end()), object_arg(a, 1)));
+  });
+  // [owner's list, team server's list] → the owner's list with what only a phone changes.
+  table.emplace_back("merge_team_accounts", [](const Json& a) {
+    return accounts::merge_team_accounts(arg(a, 0), arg(a, 1));
+  });
+  table.emplace_back("merge_team_invitations", [](const Json& a) {
+    return accounts::merge_team_invitations(arg(a, 0), arg(a, 1));
+  });
+  // [invitation, now_ms] → true when its expiry is unreadable, zero or past.
+  table.emplace_back("invitation_expired", [](const Json& a) {
+    // Without an instant every invitation would look valid: refused instead.
+    if (!arg(a, 1).is_number()) throw BadArgument("L'instant donné n'est pas un nombre fini.");
+    return Json(accounts::invitation_expired(arg(a, 0), instant_arg(a, 1)));
   });
   // [application name, invitation, Wi-Fi name, owner's full name, local offset in minutes]
   table.emplace_back("build_invitation_message", [](const Json& a) {

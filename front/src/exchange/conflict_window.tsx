@@ -13,7 +13,7 @@ export interface ConflictWindowProps {
   modules: readonly ModuleDef[];
   utilisateur: string;
   /** Told after each resolution that wrote something. */
-  onResolved(): void;
+  onResolved(entry: ConflictEntry): void;
 }
 
 export function ConflictWindow(p: ConflictWindowProps) {
@@ -31,7 +31,7 @@ export function ConflictWindow(p: ConflictWindowProps) {
     setFailure(null);
     try {
       announce_resolution(await resolve_conflict(entry, choice, p.utilisateur), false);
-      p.onResolved();
+      p.onResolved(entry);
     } catch (cause) {
       const text = cause instanceof ResolutionRefused ? cause.message : T.CONFLICT_STORE_FAILED;
       if (!(cause instanceof ResolutionRefused)) console.error(cause);

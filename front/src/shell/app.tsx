@@ -57,6 +57,7 @@ import { LOADING, RETRY } from './texts';
 import { apply_theme, other_theme, read_theme, save_theme, type Theme } from './theme';
 import { useHistoryBack } from './use_back_guard';
 import { clear_conflicts, conflict_queue } from '../exchange/conflict_queue';
+import { add_conflicts } from '../exchange/conflict_queue';
 import { ConflictWindow } from '../exchange/conflict_window';
 import { useInactivityLock } from './use_inactivity';
 import { useViewport } from './use_viewport';
@@ -204,6 +205,7 @@ export function App() {
           setDataVersion((v) => v + 1);
           await recount();
         },
+        addConflicts: add_conflicts,
       }),
   );
   useTeamCadence(team, secondary);
@@ -478,7 +480,10 @@ export function App() {
         onStay={() => setNav(continue_editing)}
         onLeave={() => setNav(leave_without_saving)}
       />
-      <ConflictWindow modules={modules} utilisateur={account.identifiant || 'proprietaire'} onResolved={() => void refreshCounts()} />
+      <ConflictWindow modules={modules} utilisateur={account.identifiant || 'proprietaire'} onResolved={(entry) => {
+        void refreshCounts();
+        void team.conflict_resolved(entry);
+      }} />
     </ShellContext.Provider>
   );
 }

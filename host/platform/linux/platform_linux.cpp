@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 #include <thread>
 
 #include "platform/platform.hpp"
@@ -91,6 +92,36 @@ std::filesystem::path documents_base() {
 std::filesystem::path local_app_data() {
   if (auto app_data = env_path("LOCALAPPDATA")) return *app_data;
   return xdg_data_home();
+}
+
+std::optional<std::string> write_file_durably(const std::filesystem::path& file,
+                                              std::string_view bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return std::error_code(errno, std::generic_category()).message();
+  int error = 0;
+  while (!bytes.empty() && error == 0) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    ::unlink(file.c_str());
+    return std::error_code(error, std::generic_category()).message();
+  }
+  // The new name reaches the disk with its folder; not every file system can
+  // flush a folder, and the bytes themselves are already there.
+  const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> open_detached(std::string_view path_or_url) {

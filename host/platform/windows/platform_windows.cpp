@@ -98,6 +98,35 @@ std::filesystem::path local_app_data() {
   return std::filesystem::temp_directory_path();
 }
 
+std::optional<std::string> write_file_durably(const std::filesystem::path& file,
+                                              std::string_view bytes) {
+  Handle handle(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (handle.get() == INVALID_HANDLE_VALUE) return last_error();
+  DWORD error = 0;
+  while (!bytes.empty() && error == 0) {
+    constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
+    const auto chunk =
+        static_cast<DWORD>(bytes.size() < kLargestWrite ? bytes.size() : kLargestWrite);
+    DWORD written = 0;
+    if (::WriteFile(handle.get(), bytes.data(), chunk, &written, nullptr) == 0) {
+      error = ::GetLastError();
+    } else if (written == 0) {
+      error = ERROR_WRITE_FAULT;
+    } else {
+      bytes.remove_prefix(written);
+    }
+  }
+  if (error == 0 && ::FlushFileBuffers(handle.get()) == 0) error = ::GetLastError();
+  // Closed here, not by the holder: a failed close is a failed save.
+  if (::CloseHandle(handle.release()) == 0 && error == 0) error = ::GetLastError();
+  if (error != 0) {
+    ::DeleteFileW(file.c_str());
+    return system_message(error);
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> open_detached(std::string_view path_or_url) {
   // The shell's own opener: the text is one argument, never a command line.
   const std::wstring target = wide_from_utf8(path_or_url);

@@ -88,12 +88,11 @@ CommandResult save_local_file(const Json& args) {
         "Écriture fichier impossible : trop de fichiers portent déjà ce nom");
   }
   const std::filesystem::path& target = *free;
-  {
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    if (!out) {
-      const std::string detail = std::error_code(errno, std::generic_category()).message();
-      return CommandResult::failure("Écriture fichier impossible : " + detail);
+  // A file that already holds these bytes is the save itself, made earlier:
+  // writing it again could only spoil it.
+  if (!holds(target, *bytes)) {
+    if (auto failure = platform::write_file_durably(target, *bytes)) {
+      return CommandResult::failure("Écriture fichier impossible : " + *failure);
     }
   }
   // Opening is a courtesy; a failure to start the viewer never undoes the save.

@@ -1,9 +1,10 @@
-// The six host commands that drive the team server, each taking the
-// command's JSON argument object.
+// The host commands that drive the team server, each taking the command's
+// JSON argument object.
 #pragma once
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ struct CommandResult {
 };
 
 bool is_team_command(std::string_view name);
+// Every team server command's name.
+std::span<const std::string_view> team_command_names();
 CommandResult run_team_command(TeamServer& server, std::string_view name,
                                const nlohmann::ordered_json& args);
 

@@ -91,17 +91,29 @@ class TeamServer {
   TeamServer& operator=(const TeamServer&) = delete;
 
   // Publishes the snapshot (when it parses) and merges the state file, then
-  // listens unless already running; answers the status JSON text.
+  // listens unless already running; answers the status JSON text. Refused
+  // when the state file's folder cannot be written.
   TextOutcome start(std::uint16_t port, std::string_view snapshot_json);
-  void stop();
+  // Stops listening, then writes the state file when it was listening; the
+  // error says when that failed.
+  TextOutcome stop();
   [[nodiscard]] std::string status_json() const;
-  // Answers {"ok":true,"revision":n} or "Snapshot JSON invalide : " + detail.
+  // Answers {"ok":true,"revision":n}, "Snapshot JSON invalide : " + detail,
+  // or the state file's write error (the snapshot then holds in memory only).
   TextOutcome publish_snapshot(std::string_view snapshot_json);
-  // Hands over the queued changes and the changed accounts and invitations.
+  // Hands over the queued changes, kept until acknowledged, and the accounts
+  // and invitations a phone changed that the owner has not published back.
   std::string pull_json();
-  void revoke_session(std::string_view token);
+  // Forgets the changes the owner has stored: {"ok":true,"restantes":n}, or
+  // the state file's write error with the queue unchanged.
+  TextOutcome acknowledge_changes(const std::vector<std::string>& op_uuids);
+  // Ends the token's sessions at once; the error says when that could not be written.
+  TextOutcome revoke_session(std::string_view token);
 
  private:
+  // True when it was listening.
+  bool stop_listening();
+
   std::shared_ptr<detail::ServerShared> shared_;
   std::mutex lifecycle_mutex_;  // orders start and stop; never the state lock
   std::thread accept_thread_;
