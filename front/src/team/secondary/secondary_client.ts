@@ -10,14 +10,11 @@ import { ResolutionRefused, resolved_message, type ConflictChoice } from '../../
 import type { CheckedStore, KeyValueStore } from '../../shell/prefs';
 import { overlay_structure } from '../../shell/settings/structure';
 import { account_from_view } from './account_view';
+import { AccountDrafts } from './account_drafts';
 import {
   as_sent,
   lay_over,
-  queue_key,
-  read_drafts,
   refused,
-  set_aside,
-  store_drafts,
   waiting,
   with_mutation,
   type Draft,
@@ -108,12 +105,8 @@ export class SecondaryClient {
   private revision: number | null = null;
   private readonly listeners = new Set<(s: ClientState) => void>();
   private replaying: Promise<void> | null = null;
-  // The preference holding the signed-in account's drafts; null while nobody is signed in.
-  private key: string | null = null;
-  // An unreadable list already copied aside, so it is not copied again at every cycle.
-  private asideText: string | null = null;
-  // Set while an unreadable list could not be copied aside: nothing may overwrite it.
-  private blocked = false;
+  // The signed-in account's drafts; null while nobody is signed in.
+  private drafts: AccountDrafts | null = null;
 
   constructor(private readonly deps: ClientDeps) {
     this.current = {
@@ -146,32 +139,14 @@ export class SecondaryClient {
 
   // ---- The account's drafts -------------------------------------------------
 
-  /** The account's drafts; an unreadable list is first copied aside, never lost. */
+  /** The account's drafts; none while nobody is signed in. */
   private load(): Draft[] {
-    if (this.key === null) return [];
-    const { drafts, unreadable } = read_drafts(this.deps.prefs, this.key);
-    if (unreadable === null || unreadable === this.asideText) {
-      if (unreadable === null) this.blocked = false;
-      return drafts;
-    }
-    const aside = set_aside(this.deps.prefs, this.key, unreadable, this.deps.now_iso());
-    if (aside === null) {
-      this.blocked = true;
-      this.set({ notice: T.QUEUE_UNREADABLE_KEPT });
-      return drafts;
-    }
-    this.asideText = unreadable;
-    this.blocked = false;
-    // The readable drafts it held stay in the list; the copy keeps the rest.
-    store_drafts(this.deps.prefs, this.key, drafts);
-    this.set({ notice: T.QUEUE_SET_ASIDE });
-    return drafts;
+    return this.drafts?.load() ?? [];
   }
 
   /** False when the device refused to keep the list (or must not overwrite it). */
   private save(drafts: readonly Draft[]): boolean {
-    if (this.key === null || this.blocked) return false;
-    return store_drafts(this.deps.prefs, this.key, drafts);
+    return this.drafts?.save(drafts) ?? false;
   }
 
   /** The counts and the "Non synchronisées" list follow the stored drafts. */
@@ -186,9 +161,9 @@ export class SecondaryClient {
   // ---- Session --------------------------------------------------------------
 
   private open_drafts(account: Account): void {
-    this.key = queue_key(account);
-    this.asideText = null;
-    this.blocked = false;
+    this.drafts = new AccountDrafts(this.deps.prefs, account, this.deps.now_iso, (notice) =>
+      this.set({ notice: notice === 'mise_de_cote' ? T.QUEUE_SET_ASIDE : T.QUEUE_UNREADABLE_KEPT }),
+    );
   }
 
   /**
@@ -462,7 +437,7 @@ export class SecondaryClient {
     this.deps.launch.removeItem(SESSION_ACCOUNT_KEY);
     this.base = {};
     this.revision = null;
-    this.key = null;
+    this.drafts = null;
     this.set({
       token: null,
       account: null,
