@@ -18,6 +18,7 @@ import { openStore } from '../store/db';
 import { TeamHost } from '../team/team_host';
 import { useTeamCadence } from '../team/use_team_cadence';
 import { ConnectionBanner } from '../team/secondary/connection_banner';
+import { UnsyncedList } from '../team/secondary/unsynced_list';
 import { detect_secondary, page_facts } from '../team/secondary/detect_secondary';
 import { JoinScreen } from '../team/secondary/join_screen';
 import { start_secondary, type SecondaryRuntime } from '../team/secondary/start_secondary';
@@ -50,7 +51,7 @@ import { devicePrefs, launchValues } from './prefs';
 import type { ScreenKey } from './screens';
 import { apply_form_display, read_form_display } from './settings/form_display';
 import { default_structure } from './settings/structure';
-import { ShellContext, type ShellApi } from './shell_context';
+import { ShellContext, type DraftEdit, type ShellApi } from './shell_context';
 import { failure_message, start_application } from './startup';
 import { LOADING, RETRY } from './texts';
 import { apply_theme, other_theme, read_theme, save_theme, type Theme } from './theme';
@@ -99,6 +100,8 @@ export function App() {
   const [postUpdateVersion, setPostUpdateVersion] = useState<string | null>(null);
   const screenBack = useRef<(() => boolean) | null>(null);
   const [dataVersion, setDataVersion] = useState(0);
+  // A collaborator's refused draft on its way to its module's form.
+  const [draftEdit, setDraftEdit] = useState<DraftEdit | null>(null);
 
   const accountId = account?.id;
   // Screens get the account without its salt and hashes.
@@ -399,7 +402,9 @@ export function App() {
     secondary,
     tablesExternes: remote?.tables ?? null,
     online: remote?.online ?? true,
-    ...(runtime !== null ? { mutationExterne: (input) => runtime.client.send_mutation(input) } : {}),
+    ...(runtime !== null
+      ? { mutationExterne: (input) => runtime.client.send_mutation(input), draftEdit, takeDraftEdit: () => setDraftEdit(null) }
+      : {}),
     training: nav.training,
     setTraining,
     counts: remote !== null ? count_tables(remote.tables, modules) : counts,
@@ -427,14 +432,38 @@ export function App() {
       <MainFrame
         banner={
           runtime !== null && remote !== null ? (
-            <ConnectionBanner
-              online={remote.online}
-              name={account.nom_complet || account.identifiant}
-              roleLabel={shell.roleLabel}
-              pending={remote.pending}
-              onSync={() => void runtime.client.sync()}
-              onSignOut={() => void runtime.client.sign_out(SIGNED_OUT)}
-            />
+            <>
+              <ConnectionBanner
+                online={remote.online}
+                name={account.nom_complet || account.identifiant}
+                roleLabel={shell.roleLabel}
+                pending={remote.pending}
+                unsynced={remote.unsynced.length}
+                onSync={() => void runtime.client.sync()}
+                onSignOut={() => void runtime.client.sign_out(SIGNED_OUT)}
+              />
+              <UnsyncedList
+                drafts={remote.unsynced}
+                modules={modules}
+                notice={remote.notice}
+                canEdit={perms.peutEcrire}
+                onRetry={(op) => void runtime.client.retry(op)}
+                onDiscard={(op) => runtime.client.discard(op)}
+                onDismissNotice={() => runtime.client.dismiss_notice()}
+                onEdit={(draft) => {
+                  const module = modules.find((m) => m.table === draft.table);
+                  if (module === undefined || draft.record === undefined) return;
+                  setDraftEdit({
+                    table: draft.table,
+                    id: String(draft.record.id ?? ''),
+                    values: draft.record,
+                    baseVersion: typeof draft.base_version === 'number' ? draft.base_version : null,
+                    replaces: draft.op_uuid,
+                  });
+                  setNav((s) => open_module(set_training(s, false), module.id));
+                }}
+              />
+            </>
           ) : null
         }
         shell={shell}
