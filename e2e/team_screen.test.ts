@@ -107,6 +107,36 @@ describe('team screen in a browser', () => {
   }, 120_000);
 });
 
+/** Puts one set-aside change into the page's store, as the desktop keeps it after a refused write. */
+function setAsideOne(): Promise<void> {
+  return new Promise((done, fail) => {
+    const open = indexedDB.open('veldor_com_veldor_solvane');
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('meta', 'readwrite');
+      tx.objectStore('meta').put({
+        cle: 'mutations_wifi_ecartees',
+        valeur: [
+          {
+            change: {
+              op_uuid: 'op-1',
+              type: 'upsert',
+              table: 'cotisations_caisse_quartier',
+              record: { id: 'c0ffee00-1234-4000-8000-000000000000', code_quittance: 'COT-001' },
+              utilisateur: 'awa',
+            },
+            raison: "L'espace de stockage de l'appareil est plein : libérez de la place puis réessayez.",
+            conflit: false,
+            le: new Date().toISOString(),
+          },
+        ],
+      });
+      tx.oncomplete = () => done();
+      tx.onerror = () => fail(tx.error);
+    };
+  });
+}
+
 const SIZES = [
   { name: '1280', viewport: { width: 1280, height: 800 }, phone: false },
   { name: '390', viewport: { width: 390, height: 844 }, phone: true },
@@ -139,6 +169,13 @@ describe.each(SIZES)('team screen at $name px', (size) => {
       await team.create({ nom: 'Awa Diallo', identifiant: 'awa', pin: '123456', motDePasse: 'secret1' });
       await team.invitation().waitFor();
       expect(await team.link()).toMatch(new RegExp(`^${FAKE_URL_BASE}/rejoindre-equipe\\?invite=\\d{6}$`));
+      // A collaborator's change the registers could not take, as a pull leaves it: shown with its reason.
+      await page.evaluate(setAsideOne);
+      const aside = page.getByRole('region', { name: 'Modifications de collaborateurs mises de côté (1)' });
+      await aside.waitFor({ timeout: 10_000 });
+      await expect(aside.locator('tbody tr td').allTextContents()).resolves.toEqual([
+        'awa', 'Caisse Quartier', 'c0ffee00-123', "L'espace de stockage de l'appareil est plein : libérez de la place puis réessayez.", 'RéessayerAbandonner',
+      ]);
       await page.waitForTimeout(250);
       expect(await chrome.overflowsHorizontally(), 'la page déborde').toBe(false);
       const path = `${RESULTS}equipe-${size.name}-${theme}.png`;

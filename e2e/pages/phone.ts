@@ -58,6 +58,30 @@ export class PhonePage {
     await this.submit().click();
   }
 
+  /** Signs in from the join screen's direct tab, for an account without a password. */
+  async signIn(identifiant: string, pin: string): Promise<void> {
+    await this.button('Connexion directe').click();
+    await this.field('Identifiant collaborateur *').fill(identifiant);
+    await this.field('Code PIN personnel à 6 chiffres *').fill(pin);
+    await this.button("Se connecter à l'équipe").click();
+  }
+
+  /** The drafts the desktop refused, listed under the band. */
+  unsynced(): Locator {
+    return this.page.locator('.unsynced');
+  }
+
+  /** The refused draft whose card shows `text`. */
+  unsyncedItem(text: string): Locator {
+    return this.page.locator('.unsynced__item', { hasText: text });
+  }
+
+  /** The band's count of drafts waiting to be sent, '' when none. */
+  async pending(): Promise<string> {
+    const strong = this.banner().locator('strong').filter({ hasText: 'en attente' });
+    return (await strong.count()) === 0 ? '' : ((await strong.textContent()) ?? '');
+  }
+
   /** Opens the edit form of the row showing `text`, from its actions sheet. */
   async editRow(text: string): Promise<void> {
     await this.row(text).getByRole('button', { name: /^Actions pour / }).click();

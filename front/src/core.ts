@@ -250,6 +250,20 @@ export function check_invitation(invitation: Invitation, typedCode: string, nowM
   return typed('check_invitation', [invitation as unknown as Json, typedCode, nowMs]);
 }
 
+/**
+ * The owner's account list with what only a phone can change taken from the
+ * team server's copy (new credentials after a first access); everything the
+ * owner decides (activation, role, names, the list itself) stays the owner's.
+ */
+export function merge_team_accounts<A extends object>(owner: readonly A[], server: readonly A[]): A[] {
+  return typed('merge_team_accounts', [owner as unknown as Json, server as unknown as Json]);
+}
+
+/** The owner's invitation list, each status advanced to the team server's when that one is further along. */
+export function merge_team_invitations(owner: readonly Invitation[], server: readonly Invitation[]): Invitation[] {
+  return typed('merge_team_invitations', [owner as unknown as Json, server as unknown as Json]);
+}
+
 /** The list with `invitation` in front, newest first, at most 30. */
 export function with_invitation(list: readonly Invitation[], invitation: Invitation): Invitation[] {
   return typed('with_invitation', [list as unknown as Json, invitation as unknown as Json]);

@@ -187,10 +187,12 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
   std::string created = now;
   // What the change was made over: the desktop tells an edit of its own made meanwhile.
   std::int64_t replaced_version = 0;
+  std::string replaced_op_uuid;
   if (existing != nullptr) {
     const std::int64_t current =
         non_negative_integer(find_member(*existing, "version_enregistrement")).value_or(1);
     replaced_version = current;
+    replaced_op_uuid = string_field(*existing, "op_uuid");
     if (m.base_version && !m.force && *m.base_version < current) {
       Json body = Json::object();
       body["ok"] = false;
@@ -232,6 +234,8 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
   change["table"] = m.table;
   change["record"] = record;
   change["base_version"] = replaced_version;
+  // The write it replaced, exactly: versions alone can meet by chance.
+  if (!replaced_op_uuid.empty()) change["base_op_uuid"] = replaced_op_uuid;
   change["utilisateur"] = author_of(account);
   state.mutation_queue.push_back(std::move(change));
   ++state.revision;

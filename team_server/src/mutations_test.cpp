@@ -120,6 +120,12 @@ TEST_F(Mutations, VersionsConflictsAndForce) {
   }
   // The creation time of an existing record is kept.
   EXPECT_EQ(record("r5")["cree_le"], "2023-01-02T03:04:05.006Z");
+  // Each queued change names the write it was made over, for the desktop to tell its own edits.
+  const Json queued = pull()["mutations"];
+  ASSERT_GE(queued.size(), 2U);
+  EXPECT_EQ(queued[0]["base_version"], 5);
+  EXPECT_EQ(queued[1]["base_version"], 6);
+  EXPECT_EQ(queued[1]["base_op_uuid"], "op-v2");
   // Refused mutations are not remembered: the same op_uuid may come again.
   Json retried = upsert("op-v1", {{"id", "r5"}});
   retried["force"] = true;

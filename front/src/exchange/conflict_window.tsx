@@ -2,9 +2,9 @@
 // both versions field by field. Nothing is written until the user chooses.
 import { useState } from 'preact/hooks';
 import type { ModuleDef } from '../core';
-import { announce_resolution, clear_conflicts, useConflictQueue } from './conflict_queue';
+import { announce_resolution, clear_conflicts, useConflictQueue, type ConflictEntry } from './conflict_queue';
 import { conflict_rows, version_shown } from './conflict_rows';
-import { resolve_conflict, type ConflictChoice } from './resolve_conflict';
+import { resolve_conflict, ResolutionRefused, type ConflictChoice } from './resolve_conflict';
 import * as T from './texts';
 
 const SHOWN_ID = 12;
@@ -13,12 +13,14 @@ export interface ConflictWindowProps {
   modules: readonly ModuleDef[];
   utilisateur: string;
   /** Told after each resolution that wrote something. */
-  onResolved(): void;
+  onResolved(entry: ConflictEntry): void;
 }
 
 export function ConflictWindow(p: ConflictWindowProps) {
   const queue = useConflictQueue();
   const [busy, setBusy] = useState(false);
+  // A failed choice is said in the window itself: on a phone nothing else shows it.
+  const [failure, setFailure] = useState<{ entry: ConflictEntry; text: string } | null>(null);
   const entry = queue[0];
   if (entry === undefined) return null;
   const module = p.modules.find((m) => m.table === entry.table);
@@ -26,12 +28,15 @@ export function ConflictWindow(p: ConflictWindowProps) {
 
   const choose = async (choice: ConflictChoice) => {
     setBusy(true);
+    setFailure(null);
     try {
       announce_resolution(await resolve_conflict(entry, choice, p.utilisateur), false);
-      p.onResolved();
+      p.onResolved(entry);
     } catch (cause) {
-      console.error(cause);
-      announce_resolution(T.CONFLICT_STORE_FAILED, true);
+      const text = cause instanceof ResolutionRefused ? cause.message : T.CONFLICT_STORE_FAILED;
+      if (!(cause instanceof ResolutionRefused)) console.error(cause);
+      setFailure({ entry, text });
+      announce_resolution(text, true);
     } finally {
       setBusy(false);
     }
@@ -74,6 +79,11 @@ export function ConflictWindow(p: ConflictWindowProps) {
             </tbody>
           </table>
         </div>
+        {failure !== null && failure.entry === entry && (
+          <p class="message message--error conflict__failure" role="alert">
+            {failure.text}
+          </p>
+        )}
         <div class="dialog__actions">
           <button type="button" class="button" disabled={busy} onClick={() => void choose('distant')}>
             {T.CONFLICT_TAKE_DISTANT}

@@ -11,6 +11,10 @@ export type ConflictChoice = 'local' | 'distant';
 
 const SHOWN_ID = 10;
 
+/** A choice the team server did not take: the conflict stays open and the window says why. */
+export class ResolutionRefused extends Error {}
+
+/** Answers the message line, or throws (ResolutionRefused when refused) and the entry stays. */
 export type WifiResolver = (entry: ConflictEntry, choice: ConflictChoice) => Promise<string>;
 let wifiResolver: WifiResolver | null = null;
 

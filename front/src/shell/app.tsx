@@ -18,6 +18,7 @@ import { openStore } from '../store/db';
 import { TeamHost } from '../team/team_host';
 import { useTeamCadence } from '../team/use_team_cadence';
 import { ConnectionBanner } from '../team/secondary/connection_banner';
+import { UnsyncedList } from '../team/secondary/unsynced_list';
 import { detect_secondary, page_facts } from '../team/secondary/detect_secondary';
 import { JoinScreen } from '../team/secondary/join_screen';
 import { start_secondary, type SecondaryRuntime } from '../team/secondary/start_secondary';
@@ -50,12 +51,13 @@ import { devicePrefs, launchValues } from './prefs';
 import type { ScreenKey } from './screens';
 import { apply_form_display, read_form_display } from './settings/form_display';
 import { default_structure } from './settings/structure';
-import { ShellContext, type ShellApi } from './shell_context';
+import { ShellContext, type DraftEdit, type ShellApi } from './shell_context';
 import { failure_message, start_application } from './startup';
 import { LOADING, RETRY } from './texts';
 import { apply_theme, other_theme, read_theme, save_theme, type Theme } from './theme';
 import { useHistoryBack } from './use_back_guard';
 import { clear_conflicts, conflict_queue } from '../exchange/conflict_queue';
+import { add_conflicts } from '../exchange/conflict_queue';
 import { ConflictWindow } from '../exchange/conflict_window';
 import { useInactivityLock } from './use_inactivity';
 import { useViewport } from './use_viewport';
@@ -98,6 +100,8 @@ export function App() {
   const [postUpdateVersion, setPostUpdateVersion] = useState<string | null>(null);
   const screenBack = useRef<(() => boolean) | null>(null);
   const [dataVersion, setDataVersion] = useState(0);
+  // A collaborator's refused draft on its way to its module's form.
+  const [draftEdit, setDraftEdit] = useState<DraftEdit | null>(null);
 
   const accountId = account?.id;
   // Screens get the account without its salt and hashes.
@@ -201,6 +205,7 @@ export function App() {
           setDataVersion((v) => v + 1);
           await recount();
         },
+        addConflicts: add_conflicts,
       }),
   );
   useTeamCadence(team, secondary);
@@ -397,7 +402,9 @@ export function App() {
     secondary,
     tablesExternes: remote?.tables ?? null,
     online: remote?.online ?? true,
-    ...(runtime !== null ? { mutationExterne: (input) => runtime.client.send_mutation(input) } : {}),
+    ...(runtime !== null
+      ? { mutationExterne: (input) => runtime.client.send_mutation(input), draftEdit, takeDraftEdit: () => setDraftEdit(null) }
+      : {}),
     training: nav.training,
     setTraining,
     counts: remote !== null ? count_tables(remote.tables, modules) : counts,
@@ -425,14 +432,38 @@ export function App() {
       <MainFrame
         banner={
           runtime !== null && remote !== null ? (
-            <ConnectionBanner
-              online={remote.online}
-              name={account.nom_complet || account.identifiant}
-              roleLabel={shell.roleLabel}
-              pending={remote.pending}
-              onSync={() => void runtime.client.sync()}
-              onSignOut={() => void runtime.client.sign_out(SIGNED_OUT)}
-            />
+            <>
+              <ConnectionBanner
+                online={remote.online}
+                name={account.nom_complet || account.identifiant}
+                roleLabel={shell.roleLabel}
+                pending={remote.pending}
+                unsynced={remote.unsynced.length}
+                onSync={() => void runtime.client.sync()}
+                onSignOut={() => void runtime.client.sign_out(SIGNED_OUT)}
+              />
+              <UnsyncedList
+                drafts={remote.unsynced}
+                modules={modules}
+                notice={remote.notice}
+                canEdit={perms.peutEcrire}
+                onRetry={(op) => void runtime.client.retry(op)}
+                onDiscard={(op) => runtime.client.discard(op)}
+                onDismissNotice={() => runtime.client.dismiss_notice()}
+                onEdit={(draft) => {
+                  const module = modules.find((m) => m.table === draft.table);
+                  if (module === undefined || draft.record === undefined) return;
+                  setDraftEdit({
+                    table: draft.table,
+                    id: String(draft.record.id ?? ''),
+                    values: draft.record,
+                    baseVersion: typeof draft.base_version === 'number' ? draft.base_version : null,
+                    replaces: draft.op_uuid,
+                  });
+                  setNav((s) => open_module(set_training(s, false), module.id));
+                }}
+              />
+            </>
           ) : null
         }
         shell={shell}
@@ -449,7 +480,10 @@ export function App() {
         onStay={() => setNav(continue_editing)}
         onLeave={() => setNav(leave_without_saving)}
       />
-      <ConflictWindow modules={modules} utilisateur={account.identifiant || 'proprietaire'} onResolved={() => void refreshCounts()} />
+      <ConflictWindow modules={modules} utilisateur={account.identifiant || 'proprietaire'} onResolved={(entry) => {
+        void refreshCounts();
+        void team.conflict_resolved(entry);
+      }} />
     </ShellContext.Provider>
   );
 }

@@ -1,7 +1,9 @@
 // Device preferences (kept across restarts) and launch-scoped values (kept
 // until the window closes). A web view may refuse storage (private mode, a
 // full disk, a locked-down profile): reads then answer null and writes are
-// dropped, as the application treats every preference as optional.
+// dropped, as the application treats every preference as optional. What must
+// not be lost (a collaborator's drafts) is written with `writeItem`, which
+// says whether the value was kept.
 
 export interface KeyValueStore {
   getItem(key: string): string | null;
@@ -9,8 +11,14 @@ export interface KeyValueStore {
   removeItem(key: string): void;
 }
 
+/** A store whose writes can also be checked. */
+export interface CheckedStore extends KeyValueStore {
+  /** False when the value could not be kept (storage full, refused or missing). */
+  writeItem(key: string, value: string): boolean;
+}
+
 /** A store that never throws, over `backing` when it can be reached. */
-export function safeStore(backing: () => KeyValueStore | null | undefined): KeyValueStore {
+export function safeStore(backing: () => KeyValueStore | null | undefined): CheckedStore {
   const reach = (): KeyValueStore | null => {
     try {
       return backing() ?? null;
@@ -33,6 +41,16 @@ export function safeStore(backing: () => KeyValueStore | null | undefined): KeyV
         // Ignored: a preference that cannot be kept is simply not kept.
       }
     },
+    writeItem(key, value) {
+      try {
+        const store = reach();
+        if (store === null) return false;
+        store.setItem(key, value);
+        return true;
+      } catch {
+        return false;
+      }
+    },
     removeItem(key) {
       try {
         reach()?.removeItem(key);
@@ -43,8 +61,11 @@ export function safeStore(backing: () => KeyValueStore | null | undefined): KeyV
   };
 }
 
-/** A store in memory: tests, and a fallback nobody notices. */
-export function memoryStore(initial: Record<string, string> = {}): KeyValueStore & {
+/** A store in memory: tests, and a fallback nobody notices. `full()` makes checked writes fail. */
+export function memoryStore(
+  initial: Record<string, string> = {},
+  full: () => boolean = () => false,
+): CheckedStore & {
   entries(): Record<string, string>;
 } {
   const map = new Map(Object.entries(initial));
@@ -52,11 +73,12 @@ export function memoryStore(initial: Record<string, string> = {}): KeyValueStore
     getItem: (key) => map.get(key) ?? null,
     setItem: (key, value) => void map.set(key, String(value)),
     removeItem: (key) => void map.delete(key),
+    writeItem: (key, value) => !full() && (map.set(key, String(value)), true),
     entries: () => Object.fromEntries(map),
   };
 }
 
-export const devicePrefs: KeyValueStore = safeStore(() =>
+export const devicePrefs: CheckedStore = safeStore(() =>
   typeof localStorage === 'undefined' ? null : localStorage,
 );
 

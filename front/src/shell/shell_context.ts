@@ -11,6 +11,16 @@ import type { ExternalTables } from '../workspace/record_source';
 import type { ModuleView } from './navigation';
 import type { ScreenKey } from './screens';
 
+/** A collaborator's refused draft opened again in its module's form, with its values. */
+export interface DraftEdit {
+  table: string;
+  id: string;
+  values: Readonly<Record<string, unknown>>;
+  baseVersion: number | null;
+  /** The draft the saved form replaces. */
+  replaces: string;
+}
+
 export interface ShellApi {
   modules: readonly ModuleDef[];
   account: Account;
@@ -27,6 +37,9 @@ export interface ShellApi {
   mutationExterne?: (input: MutationInput) => Promise<SendOutcome>;
   /** On a collaborator's device: whether the desktop answered the last exchange. */
   online: boolean;
+  /** On a collaborator's device: a refused draft to open in its module's form, once. */
+  draftEdit?: DraftEdit | null;
+  takeDraftEdit?(): void;
   training: boolean;
   /** On from a module's form or the training screen; off from the banner. */
   setTraining(on: boolean): void;

@@ -2,7 +2,7 @@
 // deletion markers and the journal entry, each write in one transaction.
 import type { FieldValue, RecordValues } from '../core';
 import { now_iso, random_uuid } from './clock';
-import { module_of_table, read_transaction, store_modules, write_generation, write_transaction } from './db';
+import { module_of_table, read_transaction, store_modules, write_generation, write_transaction, type StoreTransaction } from './db';
 import { append_journal_entry, JOURNAL_TABLE } from './journal';
 import { merged_tombstones, META_TABLE, store_tombstones, tombstones_in, type Tombstone } from './tombstones';
 
@@ -18,6 +18,9 @@ export interface SystemFields {
   est_exemple: boolean;
   est_formation: boolean;
 }
+
+/** Further meta writes that stand or fall with the record write. */
+export type AlsoWritten = (tx: StoreTransaction) => Promise<void>;
 
 /** One row of a module table: business fields and system fields. */
 export type StoredRecord = RecordValues & SystemFields;
@@ -36,6 +39,7 @@ export async function save_record(
   values: RecordValues,
   utilisateur: string,
   training = false,
+  also?: AlsoWritten,
 ): Promise<StoredRecord> {
   await module_of_table(table);
   const now = now_iso();
@@ -44,7 +48,10 @@ export async function save_record(
   return write_transaction([table, JOURNAL_TABLE, META_TABLE], async (tx) => {
     const store = tx.objectStore(table);
     const existing = (await store.get(id)) as StoredRecord | undefined;
-    if (existing !== undefined && existing.op_uuid === op) return existing;
+    if (existing !== undefined && existing.op_uuid === op) {
+      await also?.(tx);
+      return existing;
+    }
     const merged: RecordValues = { ...existing, ...values };
     const record: StoredRecord = {
       ...merged,
@@ -69,6 +76,7 @@ export async function save_record(
         details: `version=${record.version_enregistrement}`,
       });
     }
+    await also?.(tx);
     return record;
   });
 }
@@ -81,6 +89,7 @@ export async function delete_records(
   table: string,
   ids: readonly string[],
   utilisateur: string,
+  also?: AlsoWritten,
 ): Promise<number> {
   if (ids.length === 0) return 0;
   await module_of_table(table);
@@ -101,6 +110,7 @@ export async function delete_records(
       cible: table,
       details: `nb=${ids.length}`,
     });
+    await also?.(tx);
     return ids.length;
   });
 }

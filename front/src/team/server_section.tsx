@@ -1,6 +1,9 @@
 // The Wi-Fi sharing part of the team screen: the team report, the server's
 // badge and main button, the screen's last message and the connected devices.
 import { role_label } from '../accounts/roles';
+import type { ModuleDef } from '../core';
+import type { SetAsideChange } from './handover';
+import { SetAsideList } from './set_aside_list';
 import type { ServerStatus, TeamSession } from './server_status';
 import type { TeamMessage } from './team_host';
 import * as T from './texts';
@@ -54,8 +57,13 @@ function DevicesBox({ sessions, onRevoke }: { sessions: readonly TeamSession[]; 
 export function ServerSection(p: {
   status: ServerStatus;
   message: TeamMessage | null;
+  problem: string | null;
+  setAside: readonly SetAsideChange[];
+  modules: readonly ModuleDef[];
   busy: boolean;
   onToggle(): void;
+  onRetry(entry: SetAsideChange): void;
+  onDiscard(entry: SetAsideChange): void;
   onPreview(): void;
   onPrint(): void;
   onRevoke(token: string, label: string): void;
@@ -89,6 +97,12 @@ export function ServerSection(p: {
           {p.message.text}
         </p>
       )}
+      {p.problem !== null && (
+        <p class="message message--error" role="alert">
+          {p.problem}
+        </p>
+      )}
+      <SetAsideList entries={p.setAside} modules={p.modules} busy={p.busy} onRetry={p.onRetry} onDiscard={p.onDiscard} />
       {status.actif && <DevicesBox sessions={status.sessions} onRevoke={(s) => p.onRevoke(s.token, device_label(s))} />}
     </section>
   );

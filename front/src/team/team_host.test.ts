@@ -6,17 +6,19 @@ import { loadCore, type Invitation } from '../core';
 import { installHostForTests, type HostMessage } from '../host';
 import { raw_db, fresh_store, journal_rows, restore_seams, T0 } from '../store/testing';
 import { list_records, save_record } from '../store/records';
-import { PENDING_KEY } from './pull';
+import type { ConflictEntry } from '../exchange/conflict_queue';
+import { PENDING_KEY, SET_ASIDE_KEY } from './handover';
 import { TeamHost } from './team_host';
 
 // A store write that fails for one record, as a full disk would.
 const failing = vi.hoisted(() => ({ id: '' }));
 vi.mock('../store/records', async (importOriginal) => {
   const real = await importOriginal<typeof import('../store/records')>();
+  const { StoreError } = await import('../store/errors');
   return {
     ...real,
     save_record: (...args: Parameters<typeof real.save_record>) =>
-      args[1].id === failing.id ? Promise.reject(new Error('QuotaExceededError')) : real.save_record(...args),
+      args[1].id === failing.id ? Promise.reject(new StoreError('quota')) : real.save_record(...args),
   };
 });
 
@@ -24,18 +26,24 @@ const TABLE = 'menages_adherents_quartier';
 const URL_BASE = 'http://192.168.1.20:47821';
 const STATUS = { actif: true, ip: '192.168.1.20', port: 47821, url_base: URL_BASE, sessions: [], revision: 3 };
 
+// The server's side as the host commands show it: changes stay queued until acknowledged.
 interface FakeHost {
   sent: HostMessage[];
-  pulls: unknown[];
+  queue: Record<string, unknown>[];
+  /** Accounts, invitations and sessions the next pulls report, in order. */
+  lists: { comptes_maj?: unknown; invitations_maj?: unknown; sessions?: unknown; revision?: number }[];
+  /** A pull answer that replaces the next one whole. */
+  raw: unknown[];
   fail: Record<string, string>;
 }
 
 let host: FakeHost;
 let team: TeamHost;
 let changed: number;
+let conflicts: ConflictEntry[];
 
 function install(): void {
-  host = { sent: [], pulls: [], fail: {} };
+  host = { sent: [], queue: [], lists: [], raw: [], fail: {} };
   installHostForTests({
     postMessage: async (message) => {
       host.sent.push(message);
@@ -45,8 +53,15 @@ function install(): void {
         case 'demarrer_serveur_wifi':
         case 'etat_serveur_wifi':
           return JSON.stringify(STATUS);
-        case 'tirer_mutations_wifi':
-          return JSON.stringify(host.pulls.shift() ?? { mutations: [], comptes_maj: null, invitations_maj: null });
+        case 'tirer_mutations_wifi': {
+          if (host.raw.length > 0) return JSON.stringify(host.raw.shift());
+          return JSON.stringify({ mutations: [...host.queue], comptes_maj: null, invitations_maj: null, ...host.lists.shift() });
+        }
+        case 'acquitter_mutations_wifi': {
+          const acked = new Set(message.arguments.opUuids as string[]);
+          host.queue = host.queue.filter((m) => !acked.has(m.op_uuid as string));
+          return JSON.stringify({ ok: true, restantes: host.queue.length });
+        }
         case 'maj_snapshot_wifi':
           return JSON.stringify({ ok: true, revision: 4 });
         default:
@@ -56,7 +71,18 @@ function install(): void {
   });
 }
 
+function new_team(): TeamHost {
+  return new TeamHost({
+    signedIn: () => 'Président',
+    structure: () => ({ nomOrganisme: 'En mémoire' }) as Structure,
+    onDataChanged: () => void changed++,
+    addConflicts: (entries) => void conflicts.push(...entries),
+  });
+}
+
 const commands = () => host.sent.map((m) => m.commande);
+const acknowledged = () =>
+  host.sent.filter((m) => m.commande === 'acquitter_mutations_wifi').flatMap((m) => m.arguments.opUuids as string[]);
 const snapshots = () =>
   host.sent.filter((m) => m.commande !== 'tirer_mutations_wifi' && typeof m.arguments.snapshotJson === 'string')
     .map((m) => JSON.parse(m.arguments.snapshotJson as string) as Record<string, unknown>);
@@ -71,13 +97,10 @@ beforeEach(async () => {
   await fresh_store();
   failing.id = '';
   changed = 0;
+  conflicts = [];
   install();
   await create_owner('Président', '999999', { nomOrganisme: 'Bloc B', signataireNom: 'Hilaire' } as Structure);
-  team = new TeamHost({
-    signedIn: () => 'Président',
-    structure: () => ({ nomOrganisme: 'En mémoire' }) as Structure,
-    onDataChanged: () => void changed++,
-  });
+  team = new_team();
 });
 afterEach(() => {
   installHostForTests(undefined);
@@ -86,6 +109,8 @@ afterEach(() => {
 
 async function started(): Promise<void> {
   await team.toggle_server();
+  // Starting takes in what the server kept: that first pull ends here.
+  await team.pull_and_apply();
   host.sent = [];
 }
 
@@ -114,7 +139,7 @@ describe('toggle_server', () => {
     expect(team.base_address()).toBe(URL_BASE);
 
     await team.toggle_server();
-    expect(commands()).toEqual(['demarrer_serveur_wifi', 'arreter_serveur_wifi']);
+    expect(commands().filter((c) => c.endsWith('serveur_wifi'))).toEqual(['demarrer_serveur_wifi', 'arreter_serveur_wifi']);
     expect(team.get().status).toMatchObject({ actif: false, url_base: '', port: 47820, sessions: [] });
     expect(team.get().message?.text).toBe('Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.');
     expect(await journal()).toEqual([
@@ -161,23 +186,18 @@ describe('publish_snapshot', () => {
 });
 
 describe('pull_and_apply', () => {
-  it('writes upserts and deletes with the collaborator as author, then republishes', async () => {
+  it('writes upserts and deletes with the collaborator as author, acknowledges each, then republishes', async () => {
     await save_record(TABLE, { id: 'gone', num_parcelle: 'PAR-0' }, 'Président');
     await started();
-    host.pulls.push({
-      mutations: [
-        upsert('a'),
-        upsert('b', ''),
-        upsert('x', 'awa', 'comptes'),
-        { op_uuid: 'op-d', type: 'delete', table: TABLE, id: 'gone', utilisateur: 'odile' },
-        { op_uuid: 'op-?', type: 'renommer', table: TABLE, id: 'a', utilisateur: 'awa' },
-      ],
-      comptes_maj: null,
-      invitations_maj: null,
-      sessions: [{ token: 't'.repeat(64), identifiant: 'awa', device_label: 'Téléphone' }],
-      revision: 9,
-    });
-    await team.pull_and_apply();
+    host.queue.push(
+      upsert('a'),
+      upsert('b', ''),
+      upsert('x', 'awa', 'comptes'),
+      { op_uuid: 'op-d', type: 'delete', table: TABLE, id: 'gone', utilisateur: 'odile' },
+      { op_uuid: 'op-?', type: 'renommer', table: TABLE, id: 'a', utilisateur: 'awa' },
+    );
+    host.lists.push({ sessions: [{ token: 't'.repeat(64), identifiant: 'awa', device_label: 'Téléphone' }], revision: 9 });
+    expect(await team.pull_and_apply()).toBe(true);
     const rows = await list_records(TABLE);
     expect(rows.map((r) => [r.id, r.op_uuid]).sort()).toEqual([['a', 'op-a'], ['b', 'op-b']]);
     expect((await journal()).slice(2)).toEqual([
@@ -187,35 +207,144 @@ describe('pull_and_apply', () => {
     ]);
     expect(changed).toBe(1);
     expect(team.get().status).toMatchObject({ revision: 9, sessions: [{ identifiant: 'awa', device_label: 'Téléphone' }] });
-    expect(commands()).toEqual(['tirer_mutations_wifi', 'maj_snapshot_wifi']);
+    // Skipped changes are acknowledged too: they would come back for ever otherwise.
+    expect(acknowledged()).toEqual(['op-a', 'op-b', 'op-x', 'op-d', 'op-?']);
+    expect(host.queue).toEqual([]);
+    expect(commands().at(-1)).toBe('maj_snapshot_wifi');
     expect((snapshots()[0]?.tables as Record<string, unknown[]>)[TABLE]).toHaveLength(2);
   });
 
-  it('takes back the accounts and invitations the server changed', async () => {
+  it('takes each change once when the server hands it over again (an acknowledgement lost, a restart)', async () => {
     await started();
-    const [stored] = await list_accounts();
-    const collaborator = { ...stored!, id: 'c1', identifiant: 'awa', role: 'operateur', premier_acces: false, sel_hex: 'ab' };
-    const invitation = { code: '000042', statut: 'consommee' } as Invitation;
-    host.pulls.push({ mutations: [], comptes_maj: [collaborator], invitations_maj: [invitation] });
-    host.pulls.push({ mutations: [], comptes_maj: null, invitations_maj: [] });
+    host.queue.push(upsert('a'), { op_uuid: 'op-d', type: 'delete', table: TABLE, id: 'a', utilisateur: 'odile' });
+    host.fail.acquitter_mutations_wifi = "Écriture impossible du fichier d'état Wi-Fi : /data/wifi_state.json";
+    expect(await team.pull_and_apply()).toBe(false);
+    expect(team.get().problem).toBe(
+      "Les modifications des collaborateurs n'ont pas pu être récupérées : Écriture impossible du fichier d'état Wi-Fi : /data/wifi_state.json",
+    );
+    delete host.fail.acquitter_mutations_wifi;
+    // The program starts again and the server hands over the same two changes.
+    team = new_team();
+    await started();
     await team.pull_and_apply();
-    expect((await list_accounts()).find((a) => a.id === 'c1')).toEqual(collaborator);
-    expect(team.get().accountsVersion).toBe(1);
-    expect(await read_invitations()).toEqual([invitation]);
-    expect((snapshots()[0]?.comptes as Account[]).map((a) => a.identifiant).sort()).toEqual(['Président', 'awa']);
-    // An empty list is a list too: it replaces the stored one.
-    await team.pull_and_apply();
-    expect(await read_invitations()).toEqual([]);
-    expect(team.get().accountsVersion).toBe(1);
+    expect(await team.pull_and_apply()).toBe(true);
+    expect(host.queue).toEqual([]);
+    expect(await list_records(TABLE)).toEqual([]);
+    expect((await journal()).filter((l) => l.startsWith('awa ') || l.startsWith('odile '))).toEqual([
+      `awa CREATION ${TABLE}:a version=1`,
+      `odile SUPPRESSION_GROUPEE ${TABLE} nb=1`,
+    ]);
+    expect(team.get().problem).toBeNull();
   });
 
-  it('never overlaps: a trigger during a pull does nothing', async () => {
+  it('keeps what the store refuses on the server, in order, and shows why', async () => {
     await started();
-    host.pulls.push({ mutations: [upsert('a')], comptes_maj: null, invitations_maj: null });
+    failing.id = 'b';
+    host.queue.push(upsert('a'), upsert('b'), upsert('c'));
+    expect(await team.pull_and_apply()).toBe(false);
+    expect((await list_records(TABLE)).map((r) => r.id)).toEqual(['a']);
+    expect(host.queue.map((m) => m.op_uuid)).toEqual(['op-b', 'op-c']);
+    expect(team.get().problem).toBe(
+      "Les modifications des collaborateurs n'ont pas pu être enregistrées sur cet appareil : L'espace de stockage de l'appareil est plein : libérez de la place puis réessayez.",
+    );
+    failing.id = '';
+    expect(await team.pull_and_apply()).toBe(true);
+    expect((await list_records(TABLE)).map((r) => r.id).sort()).toEqual(['a', 'b', 'c']);
+    expect(team.get().problem).toBeNull();
+  });
+
+  it('sets aside a change the store refuses every time, takes the rest, and retries it on demand', async () => {
+    await started();
+    failing.id = 'b';
+    host.queue.push(upsert('a'), upsert('b'), upsert('c'));
+    await team.pull_and_apply();
+    await team.pull_and_apply();
+    expect(await team.pull_and_apply()).toBe(true);
+    expect((await list_records(TABLE)).map((r) => r.id).sort()).toEqual(['a', 'c']);
+    expect(host.queue).toEqual([]);
+    const [aside] = team.get().setAside;
+    expect(aside).toMatchObject({ change: { op_uuid: 'op-b' }, conflit: false });
+    expect(aside?.raison).toBe("L'espace de stockage de l'appareil est plein : libérez de la place puis réessayez.");
+
+    // Still refused: kept, with its reason.
+    await team.retry_set_aside(aside!);
+    expect(team.get().setAside).toHaveLength(1);
+    expect(team.get().message?.error).toBe(true);
+    failing.id = '';
+    await team.retry_set_aside(team.get().setAside[0]!);
+    expect(team.get().setAside).toEqual([]);
+    expect(((await (await raw_db()).get('meta', SET_ASIDE_KEY)) as { valeur: unknown[] }).valeur).toEqual([]);
+    expect((await list_records(TABLE)).map((r) => r.id).sort()).toEqual(['a', 'b', 'c']);
+    expect(team.get().message?.text).toBe('Modification du collaborateur enregistrée dans les registres.');
+  });
+
+  it('opens a conflict instead of writing over a record changed here since the phone read it', async () => {
+    await save_record(TABLE, { id: 'r', num_parcelle: 'bureau' }, 'Président');
+    const [v1] = await list_records(TABLE);
+    await save_record(TABLE, { id: 'r', num_parcelle: 'bureau v2' }, 'Président');
+    await started();
+    const fromPhone = { id: 'r', num_parcelle: 'telephone', version_enregistrement: 2 };
+    host.queue.push(
+      { op_uuid: 'op-p', type: 'upsert', table: TABLE, record: fromPhone, base_version: 1, base_op_uuid: v1!.op_uuid, utilisateur: 'awa' },
+      { op_uuid: 'op-v', type: 'upsert', table: TABLE, record: { id: 'w', num_parcelle: 'neuf' }, base_version: 0, utilisateur: 'awa' },
+    );
+    expect(await team.pull_and_apply()).toBe(true);
+    const stored = (await list_records(TABLE)).find((r) => r.id === 'r');
+    expect(stored).toMatchObject({ num_parcelle: 'bureau v2', version_enregistrement: 2 });
+    expect(conflicts).toEqual([{ table: TABLE, id: 'r', local: stored, distant: fromPhone, source: 'wifi' }]);
+    expect(team.get().setAside).toMatchObject([{ change: { op_uuid: 'op-p' }, conflit: true, raison: 'Conflit de version : cette fiche a été modifiée ailleurs.' }]);
+    expect((await list_records(TABLE)).map((r) => r.id).sort()).toEqual(['r', 'w']);
+
+    // Retried, it opens the conflict again; settled in the conflict window, it is done with.
+    await team.retry_set_aside(team.get().setAside[0]!);
+    expect(conflicts).toHaveLength(2);
+    await team.conflict_resolved(conflicts[0]!);
+    expect(team.get().setAside).toEqual([]);
+  });
+
+  it('applies a version-based change when the server does not name the operation it started from', async () => {
+    await save_record(TABLE, { id: 'r', num_parcelle: 'bureau' }, 'Président');
+    await started();
+    host.queue.push({ op_uuid: 'op-p', type: 'upsert', table: TABLE, record: { id: 'r', num_parcelle: 'telephone' }, base_version: 1, utilisateur: 'awa' });
+    await team.pull_and_apply();
+    expect(conflicts).toEqual([]);
+    expect((await list_records(TABLE))[0]).toMatchObject({ num_parcelle: 'telephone', version_enregistrement: 2, op_uuid: 'op-p' });
+  });
+
+  it('applies first what an earlier version of this device kept without applying', async () => {
+    await (await raw_db()).put('meta', { cle: PENDING_KEY, valeur: [upsert('old')] });
+    await started();
+    host.queue.push(upsert('new'));
+    await team.pull_and_apply();
+    expect((await journal()).filter((l) => l.includes(' CREATION ')).map((l) => l.split(' ')[2])).toEqual([`${TABLE}:old`, `${TABLE}:new`]);
+    expect(((await (await raw_db()).get('meta', PENDING_KEY)) as { valeur: unknown[] }).valeur).toEqual([]);
+  });
+
+  it("merges the server's accounts and invitations: new credentials come in, the owner's decisions stay", async () => {
+    await started();
+    const [owner] = await list_accounts();
+    const awa = { ...owner!, id: 'c1', identifiant: 'awa', role: 'operateur', premier_acces: true, actif: true, sel_hex: 'old', pin_hash_hex: 'old' };
+    await (await raw_db()).put('comptes', awa);
+    await replace_invitations([{ code: '000042', statut: 'active' } as Invitation]);
+    // The owner revokes awa and makes a new invitation while the phone's first access is on its way.
+    await (await raw_db()).put('comptes', { ...awa, actif: false });
+    const fresh = { code: '000077', statut: 'active' } as Invitation;
+    await replace_invitations([fresh, { code: '000042', statut: 'active' } as Invitation]);
+    const fromServer = { ...awa, actif: true, premier_acces: false, sel_hex: 'new', pin_hash_hex: 'new' };
+    host.lists.push({ comptes_maj: [owner, fromServer], invitations_maj: [{ code: '000042', statut: 'consommee' }] });
+    await team.pull_and_apply();
+    expect((await list_accounts()).find((a) => a.id === 'c1')).toMatchObject({ actif: false, premier_acces: false, sel_hex: 'new', pin_hash_hex: 'new' });
+    expect(team.get().accountsVersion).toBe(1);
+    expect(await read_invitations()).toEqual([fresh, { code: '000042', statut: 'consommee' }]);
+    expect(snapshots().at(-1)?.comptes).toContainEqual(expect.objectContaining({ id: 'c1', actif: false, sel_hex: 'new' }));
+  });
+
+  it('never overlaps: a trigger during a pull shares it', async () => {
+    await started();
+    host.queue.push(upsert('a'));
     await Promise.all([team.pull_and_apply(), team.pull_and_apply(), team.changed()]);
     expect(commands().filter((c) => c === 'tirer_mutations_wifi')).toHaveLength(1);
-    await team.pull_and_apply();
-    expect(commands().filter((c) => c === 'tirer_mutations_wifi')).toHaveLength(2);
+    expect(await list_records(TABLE)).toHaveLength(1);
   });
 
   it('does nothing while the server is stopped', async () => {
@@ -223,41 +352,50 @@ describe('pull_and_apply', () => {
     expect(commands()).toEqual([]);
   });
 
-  it('keeps what the store refused and applies it first at the next pull, after a restart too', async () => {
+  it('shows an unreadable answer and a refused publication, then recovers', async () => {
     await started();
-    failing.id = 'b';
-    const [stored] = await list_accounts();
-    const renewed = { ...stored!, id: 'c1', identifiant: 'awa', premier_acces: false };
-    host.pulls.push({ mutations: [upsert('a'), upsert('b'), upsert('c')], comptes_maj: [renewed], invitations_maj: null });
-    await team.pull_and_apply();
-    expect((await list_records(TABLE)).map((r) => r.id)).toEqual(['a']);
-    // The same pull's accounts are not lost with it, and no snapshot goes out without the refused changes.
-    expect((await list_accounts()).map((a) => a.id)).toContain('c1');
-    expect(commands()).toEqual(['tirer_mutations_wifi']);
-    const pending = (await (await raw_db()).get('meta', PENDING_KEY)) as { valeur: { op_uuid: string }[] };
-    expect(pending.valeur.map((m) => m.op_uuid)).toEqual(['op-b', 'op-c']);
+    host.raw.push('pas un objet');
+    expect(await team.pull_and_apply()).toBe(false);
+    expect(team.get().problem).toBe("Les modifications des collaborateurs n'ont pas pu être récupérées : Réponse du serveur illisible.");
+    host.fail.maj_snapshot_wifi = "Écriture impossible du fichier d'état Wi-Fi : /data/wifi_state.json";
+    expect(await team.pull_and_apply()).toBe(false);
+    expect(team.get().problem).toBe(
+      "Les données à jour n'ont pas pu être transmises au serveur Wi-Fi local : Écriture impossible du fichier d'état Wi-Fi : /data/wifi_state.json",
+    );
+    delete host.fail.maj_snapshot_wifi;
+    host.queue.push(upsert('a'));
+    expect(await team.pull_and_apply()).toBe(true);
+    expect(await list_records(TABLE)).toHaveLength(1);
+    expect(team.get().problem).toBeNull();
+  });
+});
 
-    // The program starts again: the new launch finds the rest in the store.
-    failing.id = '';
-    team = new TeamHost({ signedIn: () => '', structure: () => ({}) as Structure, onDataChanged: () => undefined });
-    await team.toggle_server();
-    host.pulls.push({ mutations: [upsert('d')], comptes_maj: null, invitations_maj: null });
-    await team.pull_and_apply();
-    expect((await list_records(TABLE)).map((r) => r.id).sort()).toEqual(['a', 'b', 'c', 'd']);
-    expect((await journal()).filter((l) => l.includes(' CREATION ')).map((l) => l.split(' ')[2])).toEqual([
-      `${TABLE}:a`, `${TABLE}:b`, `${TABLE}:c`, `${TABLE}:d`,
+describe('stopping the server', () => {
+  it('stores what waits, stops, then takes what arrived in between', async () => {
+    await started();
+    host.queue.push(upsert('a'));
+    const stop = team.toggle_server();
+    await stop;
+    expect(commands().filter((c) => c !== 'maj_snapshot_wifi')).toEqual([
+      'tirer_mutations_wifi', 'acquitter_mutations_wifi', 'arreter_serveur_wifi', 'tirer_mutations_wifi',
     ]);
-    expect(((await (await raw_db()).get('meta', PENDING_KEY)) as { valeur: unknown[] }).valeur).toEqual([]);
+    expect((await list_records(TABLE)).map((r) => r.id)).toEqual(['a']);
+    expect(team.get().status.actif).toBe(false);
+    expect(team.get().message?.text).toBe('Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.');
   });
 
-  it('ends silently on an unreadable answer', async () => {
+  it('does not stop while the last changes cannot be stored, and says why', async () => {
     await started();
-    host.pulls.push('pas un objet');
-    await team.pull_and_apply();
-    expect(commands()).toEqual(['tirer_mutations_wifi']);
-    host.pulls.push({ mutations: [upsert('a')], comptes_maj: null, invitations_maj: null });
-    await team.pull_and_apply();
-    expect(await list_records(TABLE)).toHaveLength(1);
+    failing.id = 'a';
+    host.queue.push(upsert('a'));
+    await team.toggle_server();
+    expect(commands()).not.toContain('arreter_serveur_wifi');
+    expect(team.get().status.actif).toBe(true);
+    expect(team.get().message).toEqual({
+      text: "Le partage Wi-Fi reste actif : les dernières modifications des collaborateurs doivent d'abord être enregistrées sur cet appareil. Les modifications des collaborateurs n'ont pas pu être enregistrées sur cet appareil : L'espace de stockage de l'appareil est plein : libérez de la place puis réessayez.",
+      error: true,
+    });
+    expect(host.queue).toHaveLength(1);
   });
 });
 
@@ -265,12 +403,27 @@ describe('revoke_device', () => {
   it('revokes the token, journals it and drops the row', async () => {
     await started();
     const token = 'abcdef0123'.repeat(6) + 'abcd';
-    host.pulls.push({ mutations: [], comptes_maj: null, invitations_maj: null, sessions: [{ token, identifiant: 'awa', device_label: 'Tecno' }] });
+    host.lists.push({ sessions: [{ token, identifiant: 'awa', device_label: 'Tecno' }] });
     await team.pull_and_apply();
     await team.revoke_device(token, 'awa (Tecno)');
     expect(host.sent.find((m) => m.commande === 'revoquer_session_wifi')?.arguments).toEqual({ token });
     expect(team.get().status.sessions).toEqual([]);
     expect(team.get().message?.text).toBe('Appareil « awa (Tecno) » déconnecté et révoqué immédiatement.');
     expect(await journal()).toContain('Président REVOCATION_APPAREIL_WIFI awa (Tecno) abcdef0123');
+  });
+
+  it('shows a revocation the server could not make durable, and keeps the row', async () => {
+    await started();
+    const token = 'f'.repeat(64);
+    host.lists.push({ sessions: [{ token, identifiant: 'awa', device_label: 'Tecno' }] });
+    await team.pull_and_apply();
+    host.fail.revoquer_session_wifi = "Écriture impossible du fichier d'état Wi-Fi : /data/wifi_state.json";
+    await team.revoke_device(token, 'awa (Tecno)');
+    expect(team.get().status.sessions).toHaveLength(1);
+    expect(team.get().message).toEqual({
+      text: "L'appareil n'a pas pu être révoqué : Écriture impossible du fichier d'état Wi-Fi : /data/wifi_state.json",
+      error: true,
+    });
+    expect((await journal()).some((l) => l.includes('REVOCATION_APPAREIL_WIFI'))).toBe(false);
   });
 });

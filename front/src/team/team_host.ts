@@ -2,19 +2,37 @@
 // its start and stop, the snapshot published to it, the pull of
 // collaborators' changes into the record store, and the revocation of a
 // device. One instance per launch; the team screen shows its view.
-import type { Account, Structure } from '../accounts/account_store';
-import { read_invitations, replace_invitations } from '../accounts/invitations';
+import type { Structure } from '../accounts/account_store';
+import { read_invitations } from '../accounts/invitations';
 import { join_link, type Invitation } from '../core';
+import type { ConflictEntry } from '../exchange/conflict_queue';
 import { hostPresent, invoke } from '../host';
 import { store_modules } from '../store/db';
 import { append_journal } from '../store/journal';
 import * as T from './texts';
-import { apply_changes, read_pending, read_pull, store_accounts, store_pending } from './pull';
+import {
+  drop_pending,
+  drop_set_aside,
+  forget_applied,
+  op_of,
+  read_applied,
+  read_pending,
+  read_set_aside,
+  set_aside,
+  type Change,
+  type SetAsideChange,
+} from './handover';
+import { apply_change, read_pull, type Applied } from './pull';
 import { DEFAULT_PORT, initial_status, read_status, type ServerStatus } from './server_status';
+import { take_server_accounts, take_server_invitations } from './server_lists';
 import { build_snapshot, type Snapshot } from './snapshot';
 
 /** Collaborators' changes are pulled this often while the server runs. */
 export const PULL_INTERVAL_MS = 2000;
+/** Pulls in a row whose store write of one change failed before it is set aside. */
+export const STORE_ATTEMPTS = 3;
+/** How long stopping the server waits for the last changes to be stored. */
+export const STOP_DEADLINE_MS = 10_000;
 const DEFAULT_USER = 'proprietaire';
 
 export interface TeamHostDeps {
@@ -24,6 +42,8 @@ export interface TeamHostDeps {
   structure(): Structure;
   /** Collaborators' changes reached the store: recount, reload lists. */
   onDataChanged(): void | Promise<void>;
+  /** A collaborator's change made from a version the registers no longer hold. */
+  addConflicts(entries: ConflictEntry[]): void;
 }
 
 export interface TeamMessage {
@@ -36,32 +56,49 @@ export interface TeamView {
   /** The invitation shown on the team screen, for the rest of the launch. */
   shown: Invitation | null;
   message: TeamMessage | null;
+  /** What keeps collaborators' changes from the registers or the server's copy from being current; null once it works. */
+  problem: string | null;
+  /** Collaborators' changes the registers could not take, kept for the owner. */
+  setAside: SetAsideChange[];
   /** Grows each time accounts changed outside the team screen (a pull). */
   accountsVersion: number;
 }
 
-/** `base` with each of `changes` replacing the member of the same id, or added after them. */
-function merged_by_id(base: readonly Account[], changes: readonly Account[]): Account[] {
-  const byId = new Map(base.map((a) => [a.id, a]));
-  for (const account of changes) byId.set(account.id, account);
-  return [...byId.values()];
-}
-
-function error_text(cause: unknown): string {
+export function error_text(cause: unknown): string {
   return cause instanceof Error ? cause.message : String(cause);
 }
 
+type Failure = (detail: string) => string;
+
+/** A step of a pull whose failure names its stage for the owner. */
+async function step<R>(failure: Failure, work: () => Promise<R>): Promise<R> {
+  try {
+    return await work();
+  } catch (cause) {
+    throw new Error(failure(error_text(cause)), { cause });
+  }
+}
+
+function time_out(ms: number): Promise<'timeout'> {
+  return new Promise((resolve) => setTimeout(() => resolve('timeout'), ms));
+}
+
 export class TeamHost {
-  private view: TeamView = { status: initial_status(), shown: null, message: null, accountsVersion: 0 };
+  private view: TeamView = {
+    status: initial_status(),
+    shown: null,
+    message: null,
+    problem: null,
+    setAside: [],
+    accountsVersion: 0,
+  };
   private readonly listeners = new Set<() => void>();
-  private pulling = false;
-  /** Changes handed over by the server and not yet applied; the meta row keeps them across launches. */
-  private carry: unknown[] = [];
+  /** The pull under way: triggers meanwhile share it. */
+  private pulling: Promise<boolean> | null = null;
+  /** Failed store writes per change, for this launch. */
+  private readonly attempts = new Map<string, number>();
   /** The invitation list as last known, for a snapshot made before any is stored. */
   private invitations: Invitation[] = [];
-  /** Accounts and invitations pulled from the server that the store has not taken yet. */
-  private unsavedAccounts: Account[] = [];
-  private unsavedInvitations: Invitation[] | null = null;
 
   constructor(private readonly deps: TeamHostDeps) {}
 
@@ -101,9 +138,10 @@ export class TeamHost {
     return this.deps.signedIn() || DEFAULT_USER;
   }
 
-  /** At start-up: the stored invitations, and the host's own view of its server (the initial status stays on failure). */
+  /** At start-up: the stored invitations, the set-aside changes, and the host's own view of its server (the initial status stays on failure). */
   async load_status(): Promise<void> {
     this.invitations = (await read_invitations().catch(() => undefined)) ?? [];
+    await this.refresh_set_aside().catch((cause: unknown) => this.update({ problem: T.STORE_FAILED(error_text(cause)) }));
     if (!hostPresent()) return;
     try {
       this.update({ status: read_status(await invoke('etat_serveur_wifi', {})) });
@@ -112,95 +150,201 @@ export class TeamHost {
     }
   }
 
+  /** Sends the record store's data to the server; a refusal is thrown with its French text. */
   async publish_snapshot(): Promise<void> {
     if (!this.running()) return;
-    await invoke('maj_snapshot_wifi', { snapshotJson: JSON.stringify(await this.snapshot()) });
+    await step(T.PUBLISH_FAILED, async () => {
+      await invoke('maj_snapshot_wifi', { snapshotJson: JSON.stringify(await this.snapshot()) });
+    });
   }
 
-  // Pulled accounts and invitations not yet stored still win over the store's copy,
-  // so a snapshot never takes back a collaborator's new credentials.
-  private async snapshot(): Promise<Snapshot> {
-    const snapshot = await build_snapshot({ structure: this.deps.structure(), invitations: this.invitations });
-    return {
-      ...snapshot,
-      comptes: merged_by_id(snapshot.comptes, this.unsavedAccounts),
-      invitations: this.unsavedInvitations ?? snapshot.invitations,
-    };
+  private snapshot(): Promise<Snapshot> {
+    return build_snapshot({ structure: this.deps.structure(), invitations: this.invitations });
   }
 
-  /** After accounts or the profile changed: the server gets them at once, then the pending changes are taken. */
+  /** After accounts, invitations or the profile changed: the server gets them at once, then the waiting changes are taken. */
   async changed(): Promise<void> {
     if (!this.running()) return;
     try {
       await this.publish_snapshot();
     } catch (cause) {
-      console.error(cause);
+      this.update({ problem: error_text(cause) });
     }
     await this.pull_and_apply();
   }
 
-  /** Takes the collaborators' changes into the record store; failures end the run silently. */
-  async pull_and_apply(): Promise<void> {
-    if (!this.running() || this.pulling) return;
-    this.pulling = true;
-    try {
-      const pulled = read_pull(await invoke('tirer_mutations_wifi', {}));
-      // The server forgets what it hands over: accounts and invitations wait here until stored.
-      this.unsavedAccounts = merged_by_id(this.unsavedAccounts, pulled.comptes_maj ?? []);
-      this.unsavedInvitations = pulled.invitations_maj ?? this.unsavedInvitations;
-      this.update({
-        status: {
-          ...this.view.status,
-          sessions: pulled.sessions ?? this.view.status.sessions,
-          revision: pulled.revision ?? this.view.status.revision,
-        },
-      });
+  /**
+   * Takes the collaborators' changes into the record store. Answers true when
+   * everything the server handed over is in the registers or set aside and
+   * the server has the registers' data again; otherwise the reason is shown.
+   */
+  pull_and_apply(): Promise<boolean> {
+    if (!this.running()) return Promise.resolve(false);
+    this.pulling ??= this.pull_once(false).finally(() => {
+      this.pulling = null;
+    });
+    return this.pulling;
+  }
 
-      // What an earlier run could not apply goes first, in the order received.
-      const earlier = this.carry.length > 0 ? this.carry : await read_pending().catch(() => []);
-      const queue = [...earlier, ...pulled.mutations];
-      if (pulled.mutations.length > 0) {
-        this.carry = queue;
-        await store_pending(queue).catch((cause: unknown) => console.error(cause));
+  private async pull_once(stopped: boolean): Promise<boolean> {
+    try {
+      const pulled = await step(T.PULL_FAILED, async () => read_pull(await invoke('tirer_mutations_wifi', {})));
+      if (!stopped) {
+        this.update({
+          status: {
+            ...this.view.status,
+            sessions: pulled.sessions ?? this.view.status.sessions,
+            revision: pulled.revision ?? this.view.status.revision,
+          },
+        });
       }
       const tables = new Set((await store_modules()).map((m) => m.table));
-      const { applied, rest } = await apply_changes(queue, tables);
-      if (queue.length > 0) {
-        this.carry = rest;
-        await store_pending(rest).catch((cause: unknown) => console.error(cause));
-      }
-      if (applied > 0) await this.deps.onDataChanged();
+      // What an earlier version of this device took without applying goes first.
+      const earlier = await step(T.STORE_FAILED, read_pending);
+      const fromEarlier = await this.apply_all(earlier, tables, async (ops) => {
+        await drop_pending(ops);
+        await forget_applied(ops);
+      });
+      const fromServer = fromEarlier.blocked ? { applied: 0, blocked: true } : await this.apply_all(pulled.mutations, tables, (ops) => this.acknowledge(ops));
 
-      if (this.unsavedAccounts.length > 0) {
-        await store_accounts(this.unsavedAccounts);
-        this.unsavedAccounts = [];
-        this.update({ accountsVersion: this.view.accountsVersion + 1 });
+      let accountsChanged = false;
+      if (pulled.comptes_maj !== null) {
+        const server = pulled.comptes_maj;
+        accountsChanged = await step(T.STORE_FAILED, () => take_server_accounts(server));
       }
-      if (this.unsavedInvitations !== null) {
-        await replace_invitations(this.unsavedInvitations);
-        this.invitations = this.unsavedInvitations;
-        this.unsavedInvitations = null;
+      if (pulled.invitations_maj !== null) {
+        const server = pulled.invitations_maj;
+        this.invitations = await step(T.STORE_FAILED, () => take_server_invitations(server, this.invitations));
       }
-      // A snapshot now would lack the changes the store refused; the next run tries again.
-      if (rest.length > 0) return;
+      if (accountsChanged) this.update({ accountsVersion: this.view.accountsVersion + 1 });
+      if (fromEarlier.applied + fromServer.applied > 0) await this.deps.onDataChanged();
+      await this.refresh_set_aside();
+      // The server's copy keeps what is still waiting on its side; ours now has the rest.
+      if (!stopped) await this.publish_snapshot();
+      if (fromEarlier.blocked || fromServer.blocked) return false;
+      if (this.view.problem !== null) this.update({ problem: null });
+      return true;
+    } catch (cause) {
+      this.update({ problem: error_text(cause) });
+      return false;
+    }
+  }
+
+  /**
+   * Applies `changes` in order; those written or set aside are then `done`,
+   * together. A store failure stops the run, so the rest keeps its order,
+   * until the same change has failed STORE_ATTEMPTS times: it is then set aside.
+   */
+  private async apply_all(
+    changes: readonly Change[],
+    tables: ReadonlySet<string>,
+    done: (ops: ReadonlySet<string>) => Promise<void>,
+  ): Promise<{ applied: number; blocked: boolean }> {
+    let applied = 0;
+    const finished = new Set<string>();
+    const conflicts: ConflictEntry[] = [];
+    const written = await step(T.STORE_FAILED, read_applied);
+    try {
+      for (const change of changes) {
+        const op = op_of(change);
+        let outcome: Applied;
+        try {
+          outcome = await apply_change(change, tables, written);
+        } catch (cause) {
+          const reason = error_text(cause);
+          const failures = (this.attempts.get(op) ?? 0) + 1;
+          this.attempts.set(op, failures);
+          if (failures < STORE_ATTEMPTS) {
+            this.update({ problem: T.STORE_FAILED(reason) });
+            return { applied, blocked: true };
+          }
+          await step(T.STORE_FAILED, () => set_aside(change, reason, false));
+          this.attempts.delete(op);
+          finished.add(op);
+          continue;
+        }
+        this.attempts.delete(op);
+        if (outcome.kind === 'conflict') {
+          await step(T.STORE_FAILED, () => set_aside(change, T.CONFLICT_REASON, true));
+          conflicts.push(outcome.entry);
+        }
+        if (outcome.kind === 'applied') applied++;
+        finished.add(op);
+      }
+      return { applied, blocked: false };
+    } finally {
+      this.deps.addConflicts(conflicts);
+      if (finished.size > 0) await done(finished);
+    }
+  }
+
+  private async acknowledge(ops: ReadonlySet<string>): Promise<void> {
+    const known = [...ops].filter((op) => op !== '');
+    if (known.length === 0) return;
+    // Refused, the change stays on the server and comes again: taking it twice does nothing.
+    await step(T.PULL_FAILED, () => invoke('acquitter_mutations_wifi', { opUuids: known }));
+    await step(T.STORE_FAILED, () => forget_applied(ops));
+  }
+
+  private async refresh_set_aside(): Promise<void> {
+    this.update({ setAside: await read_set_aside() });
+  }
+
+  /** "Réessayer" on a set-aside change: written now, or its conflict opened again. */
+  async retry_set_aside(entry: SetAsideChange): Promise<void> {
+    try {
+      const tables = new Set((await store_modules()).map((m) => m.table));
+      const outcome = await apply_change(entry.change, tables, new Set());
+      if (outcome.kind === 'conflict') {
+        this.deps.addConflicts([outcome.entry]);
+        return this.setMessage(T.RETRY_CONFLICT);
+      }
+      const op = op_of(entry.change);
+      await drop_set_aside((a) => op_of(a.change) === op);
+      await this.refresh_set_aside();
+      if (outcome.kind === 'applied') await this.deps.onDataChanged();
+      this.setMessage(T.RETRY_APPLIED);
       await this.publish_snapshot();
     } catch (cause) {
-      console.error(cause);
-    } finally {
-      this.pulling = false;
+      const reason = error_text(cause);
+      await set_aside(entry.change, reason, entry.conflit).catch(() => undefined);
+      await this.refresh_set_aside().catch(() => undefined);
+      this.setMessage(T.STORE_FAILED(reason), true);
+    }
+  }
+
+  /** "Confirmer l'abandon" on a set-aside change. */
+  async discard_set_aside(entry: SetAsideChange): Promise<void> {
+    try {
+      const op = op_of(entry.change);
+      await drop_set_aside((a) => op_of(a.change) === op);
+      await this.refresh_set_aside();
+      this.setMessage(T.DISCARDED);
+    } catch (cause) {
+      this.setMessage(T.STORE_FAILED(error_text(cause)), true);
+    }
+  }
+
+  /** A Wi-Fi conflict settled in the conflict window: the record's set-aside changes are done with. */
+  async conflict_resolved(entry: ConflictEntry): Promise<void> {
+    if (entry.source !== 'wifi') return;
+    const same_record = (a: SetAsideChange) => {
+      const record = a.change.record;
+      return a.conflit && a.change.table === entry.table && typeof record === 'object' && record !== null && (record as { id?: unknown }).id === entry.id;
+    };
+    try {
+      await drop_set_aside(same_record);
+      await this.refresh_set_aside();
+    } catch (cause) {
+      this.update({ problem: T.STORE_FAILED(error_text(cause)) });
     }
   }
 
   /** The team screen's main button. */
   async toggle_server(): Promise<void> {
     if (!hostPresent()) return this.setMessage(T.NATIVE_ONLY, true);
+    if (this.view.status.actif) return this.stop_server();
     try {
-      if (this.view.status.actif) {
-        await invoke('arreter_serveur_wifi', {});
-        this.update({ status: initial_status() });
-        await append_journal({ utilisateur: this.user(), action: 'ARRET_WIFI_LOCAL', cible: 'serveur_lan', details: 'arrete' });
-        return this.setMessage(T.STOPPED);
-      }
       const snapshot = await this.snapshot();
       const answer = await invoke('demarrer_serveur_wifi', { snapshotJson: JSON.stringify(snapshot), port: DEFAULT_PORT });
       const status = read_status(answer);
@@ -211,27 +355,66 @@ export class TeamHost {
       this.update({ status, shown: relinked });
       await append_journal({ utilisateur: this.user(), action: 'DEMARRAGE_WIFI_LOCAL', cible: status.url_base, details: 'actif' });
       this.setMessage(T.STARTED(status.url_base));
+      // Changes kept by the server since sharing last stopped come in at once.
+      void this.pull_and_apply();
     } catch (cause) {
       this.setMessage(T.TOGGLE_FAILED(error_text(cause)), true);
     }
+  }
+
+  /**
+   * What the phones were told is saved is stored first; then the server
+   * stops, and whatever arrived in between is taken too (the server keeps
+   * it otherwise, for the next start).
+   */
+  private async stop_server(): Promise<void> {
+    const stored = await Promise.race([
+      (async () => {
+        await this.pulling;
+        return this.pull_and_apply();
+      })(),
+      time_out(STOP_DEADLINE_MS),
+    ]);
+    if (stored !== true) {
+      const reason = stored === 'timeout' ? T.STOP_TOO_LONG : (this.view.problem ?? '');
+      return this.setMessage(T.STOP_REFUSED(reason).trim(), true);
+    }
+    try {
+      await invoke('arreter_serveur_wifi', {});
+    } catch (cause) {
+      return this.setMessage(T.TOGGLE_FAILED(error_text(cause)), true);
+    }
+    this.update({ status: initial_status() });
+    const late = await this.pull_once(true);
+    try {
+      await append_journal({ utilisateur: this.user(), action: 'ARRET_WIFI_LOCAL', cible: 'serveur_lan', details: 'arrete' });
+    } catch (cause) {
+      return this.setMessage(T.TOGGLE_FAILED(error_text(cause)), true);
+    }
+    if (late) return this.setMessage(T.STOPPED);
+    this.setMessage(T.STOPPED_WITH_LATE(this.view.problem ?? ''), true);
   }
 
   /** Ends one collaborator's session at once. */
   async revoke_device(token: string, label: string): Promise<void> {
     try {
       await invoke('revoquer_session_wifi', { token });
+    } catch (cause) {
+      return this.setMessage(T.REVOKE_FAILED(error_text(cause)), true);
+    }
+    const sessions = this.view.status.sessions.filter((s) => s.token !== token);
+    this.update({ status: { ...this.view.status, sessions } });
+    try {
       await append_journal({
         utilisateur: this.user(),
         action: 'REVOCATION_APPAREIL_WIFI',
         cible: label,
         details: token.slice(0, 10),
       });
-      const sessions = this.view.status.sessions.filter((s) => s.token !== token);
-      this.update({ status: { ...this.view.status, sessions } });
-      this.setMessage(T.DEVICE_REVOKED(label));
     } catch (cause) {
       console.error(cause);
-      this.setMessage(T.ACTION_FAILED, true);
+      return this.setMessage(T.ACTION_FAILED, true);
     }
+    this.setMessage(T.DEVICE_REVOKED(label));
   }
 }

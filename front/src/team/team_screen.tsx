@@ -25,6 +25,7 @@ import { InvitationCard } from './invitation_card';
 import { ServerSection } from './server_section';
 import { SyncButtons } from '../exchange/sync_buttons';
 import * as T from './texts';
+import { error_text } from './team_host';
 import { useTeamView } from './use_team_view';
 
 export function TeamScreen() {
@@ -66,6 +67,15 @@ export function TeamScreen() {
     }
   };
 
+  // The invitation is stored; a server that cannot take it says why.
+  const publish = async () => {
+    try {
+      await host.publish_snapshot();
+    } catch (cause) {
+      host.setMessage(error_text(cause), true);
+    }
+  };
+
   const create = () =>
     run(async () => {
       const outcome = await create_collaborator(fields, owner, host.base_address());
@@ -74,7 +84,7 @@ export function TeamScreen() {
       host.show(outcome.value.invitation);
       setFields((f) => after_creation(f));
       await reload();
-      await host.publish_snapshot().catch((cause: unknown) => console.error(cause));
+      await publish();
     });
   const invite = (a: Account) =>
     run(async () => {
@@ -82,7 +92,7 @@ export function TeamScreen() {
       say(outcome);
       if (!outcome.ok) return;
       host.show(outcome.value);
-      await host.publish_snapshot().catch((cause: unknown) => console.error(cause));
+      await publish();
     });
   const setActive = (a: Account, actif: boolean) =>
     run(async () => {
@@ -97,7 +107,9 @@ export function TeamScreen() {
     run(async () => {
       const outcome = await validate_invitation_code(code);
       say(outcome);
-      if (outcome.ok) setCode('');
+      if (!outcome.ok) return;
+      setCode('');
+      await publish();
     });
 
   const shown = view.shown;
@@ -123,8 +135,13 @@ export function TeamScreen() {
       <ServerSection
         status={view.status}
         message={view.message}
+        problem={view.problem}
+        setAside={view.setAside}
+        modules={shell.modules}
         busy={busy}
         onToggle={() => void run(() => host.toggle_server())}
+        onRetry={(entry) => void run(() => host.retry_set_aside(entry))}
+        onDiscard={(entry) => void run(() => host.discard_set_aside(entry))}
         onPreview={() => setViewing(report())}
         onPrint={() => void printNow()}
         onRevoke={(token, label) => void host.revoke_device(token, label)}

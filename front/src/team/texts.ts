@@ -23,6 +23,33 @@ export const STARTED = (url: string): string =>
 export const TOGGLE_FAILED = (error: string): string => `Impossible de basculer le serveur Wi-Fi local : ${error}`;
 export const DEVICE_REVOKED = (label: string): string => `Appareil « ${label} » déconnecté et révoqué immédiatement.`;
 
+// Collaborators' changes on their way into the registers
+export const PULL_FAILED = (error: string): string =>
+  `Les modifications des collaborateurs n'ont pas pu être récupérées : ${error}`;
+export const STORE_FAILED = (error: string): string =>
+  `Les modifications des collaborateurs n'ont pas pu être enregistrées sur cet appareil : ${error}`;
+export const PUBLISH_FAILED = (error: string): string =>
+  `Les données à jour n'ont pas pu être transmises au serveur Wi-Fi local : ${error}`;
+export const STOP_REFUSED = (error: string): string =>
+  `Le partage Wi-Fi reste actif : les dernières modifications des collaborateurs doivent d'abord être enregistrées sur cet appareil. ${error}`;
+export const STOP_TOO_LONG = "L'enregistrement des dernières modifications des collaborateurs prend trop de temps. Réessayez dans un instant.";
+export const STOPPED_WITH_LATE = (error: string): string =>
+  `Partage Wi-Fi local arrêté. Les modifications arrivées au dernier moment seront reprises au prochain démarrage du partage (${error.replace(/\.$/, '')}).`;
+export const REVOKE_FAILED = (error: string): string => `L'appareil n'a pas pu être révoqué : ${error}`;
+export const CONFLICT_REASON = 'Conflit de version : cette fiche a été modifiée ailleurs.';
+export const SET_ASIDE_TITLE = (n: number): string => `Modifications de collaborateurs mises de côté (${n})`;
+export const SET_ASIDE_TEXT =
+  "Ces modifications envoyées depuis un appareil secondaire n'ont pas pu entrer dans les registres. Elles sont conservées : réessayez une fois la cause réglée.";
+export const SET_ASIDE_COLUMNS = ['Collaborateur', 'Registre', 'Fiche', 'Raison', 'Action'] as const;
+export const SET_ASIDE_DELETE = (id: string): string => `Suppression de ${id}`;
+export const RETRY = 'Réessayer';
+export const DISCARD = 'Abandonner';
+export const CONFIRM_DISCARD = "Confirmer l'abandon";
+export const CANCEL = 'Annuler';
+export const RETRY_APPLIED = 'Modification du collaborateur enregistrée dans les registres.';
+export const RETRY_CONFLICT = 'Cette fiche a été modifiée sur cet appareil : choisissez la version à garder.';
+export const DISCARDED = 'Modification du collaborateur abandonnée.';
+
 // Collaborators
 export const CREATE_TITLE = 'Créer un collaborateur & générer son invitation (15 min)';
 export const FIELD_NAME = 'Nom complet *';

@@ -43,6 +43,8 @@ interface FormState {
   baseVersion: number | null;
   errors: Record<string, string>;
   dirty: boolean;
+  /** On a collaborator's device: the refused draft this form was opened from. */
+  replaces?: string;
 }
 const RELOADING_AFTER_MS = 250;
 /** Before the first read: one empty list, so the row texts are not made again at each render. */
@@ -129,8 +131,27 @@ function Workspace({ moduleId }: { moduleId: string }) {
   if (remote !== undefined) {
     // The desktop answers with its stored record, in the store's own shape.
     submitContext.mutationExterne = async (m) =>
-      (await remote({ type: 'upsert', table: m.table, record: m.record, base_version: m.base_version })) as MutationAnswer;
+      (await remote({
+        type: 'upsert',
+        table: m.table,
+        record: m.record,
+        base_version: m.base_version,
+        ...(m.replaces !== undefined ? { replaces: m.replaces } : {}),
+      })) as MutationAnswer;
   }
+
+  // A collaborator's refused draft opened from "Non synchronisées": its values in this form.
+  const draftEdit = shell.draftEdit;
+  useEffect(() => {
+    if (draftEdit == null || draftEdit.table !== module.table || shell.training || !canWrite) return;
+    shell.takeDraftEdit?.();
+    const values: RecordValues = { id: draftEdit.id };
+    for (const f of module.champs) values[f.cle] = (draftEdit.values[f.cle] ?? '') as RecordValues[string];
+    setSheet(null);
+    setCurrent(null);
+    setForm({ values, id: draftEdit.id, baseVersion: draftEdit.baseVersion, errors: {}, dirty: false, replaces: draftEdit.replaces });
+    setView('formulaire');
+  }, [draftEdit]);
 
   // Collaborators' changes pulled into the store show at once.
   useEffect(() => {
@@ -248,7 +269,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
     const baseVersion = form.baseVersion;
     setBusy(true);
     try {
-      const outcome = await submit_record(module.table, record, baseVersion, submitContext);
+      const outcome = await submit_record(module.table, record, baseVersion, submitContext, form.replaces);
       if (!outcome.ok) {
         // A conflict is settled in the conflict window: the form closes without saving.
         setInfo(outcome.message ?? T.SAVE_FAILED, outcome.conflit === true ? 'liste' : 'formulaire');

@@ -12,6 +12,8 @@ export interface UpsertMutation {
   table: string;
   record: StoredRecord;
   base_version: number;
+  /** The refused draft (on a collaborator's device) this save replaces. */
+  replaces?: string;
 }
 
 export interface MutationAnswer {
@@ -66,6 +68,7 @@ export async function submit_record(
   values: RecordValues,
   baseVersion: number | null,
   ctx: SubmitContext,
+  replaces?: string,
 ): Promise<SubmitOutcome> {
   if (ctx.mutationExterne === undefined || ctx.training) {
     try {
@@ -78,7 +81,9 @@ export async function submit_record(
   const record = completed_record(values, baseVersion);
   let answer: MutationAnswer;
   try {
-    answer = (await ctx.mutationExterne({ type: 'upsert', table, record, base_version: baseVersion ?? 0 })) ?? {};
+    const mutation: UpsertMutation = { type: 'upsert', table, record, base_version: baseVersion ?? 0 };
+    if (replaces !== undefined) mutation.replaces = replaces;
+    answer = (await ctx.mutationExterne(mutation)) ?? {};
   } catch (cause: unknown) {
     console.error(cause);
     return { ok: false, message: MASTER_REFUSED };

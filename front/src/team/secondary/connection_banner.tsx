@@ -7,6 +7,8 @@ export interface BannerProps {
   name: string;
   roleLabel: string;
   pending: number;
+  /** Drafts the desktop refused, listed under the band. */
+  unsynced: number;
   onSync(): void;
   onSignOut(): void;
 }
@@ -20,6 +22,12 @@ export function ConnectionBanner(p: BannerProps) {
           <>
             {' '}
             <strong>{T.PENDING(p.pending)}</strong>
+          </>
+        )}
+        {p.unsynced > 0 && (
+          <>
+            {' '}
+            <strong class="banner__unsynced">{T.UNSYNCED_COUNT(p.unsynced)}</strong>
           </>
         )}
       </span>

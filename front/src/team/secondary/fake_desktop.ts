@@ -2,7 +2,8 @@
 // what the test sets, and every request is recorded.
 import type { FetchLike, Json } from './team_api';
 
-export type Reply = { status: number; json: Json; type?: string } | 'reseau';
+/** `text` answers that body as it is instead of `json` (a portal's page, a proxy's error). */
+export type Reply = { status: number; json: Json; type?: string; text?: string } | 'reseau';
 
 export interface Sent {
   path: string;
@@ -32,7 +33,7 @@ export class FakeDesktop {
     const route = this.routes.get(path.split('?')[0]!);
     const reply = route === undefined ? { status: 404, json: { ok: false, erreur: 'Introuvable' } } : route(body);
     if (reply === 'reseau') throw new TypeError('Failed to fetch');
-    return new Response(JSON.stringify(reply.json), {
+    return new Response(reply.text ?? JSON.stringify(reply.json), {
       status: reply.status,
       headers: { 'Content-Type': reply.type ?? 'application/json; charset=utf-8' },
     });

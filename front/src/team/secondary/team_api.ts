@@ -26,6 +26,10 @@ export interface MutationResult extends Json {
   revoque?: boolean;
   conflit?: boolean;
   horsLigne?: boolean;
+  /** The desktop could not write the change down (503): not accepted, to be sent again. */
+  indisponible?: boolean;
+  /** The HTTP status of a refusal. */
+  statut?: number;
   current?: Json;
   erreur?: string;
   record?: Json;
@@ -37,13 +41,18 @@ function isJson(value: unknown): value is Json {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-async function body(response: Response): Promise<Json> {
+/** The answer's JSON object, or null when it is not one. */
+async function json_or_null(response: Response): Promise<Json | null> {
   try {
     const parsed: unknown = await response.json();
-    return isJson(parsed) ? parsed : {};
+    return isJson(parsed) ? parsed : null;
   } catch {
-    return {};
+    return null;
   }
+}
+
+async function body(response: Response): Promise<Json> {
+  return (await json_or_null(response)) ?? {};
 }
 
 /** The desktop's own error text, or `fallback` when it gave none. */
@@ -112,9 +121,11 @@ export class TeamApi {
       return { ok: false, erreur: T.NETWORK_DOWN };
     }
     const answer = await body(response);
-    if (response.status === 401 || response.status === 403) {
+    // Only the desktop's "no such session" ends it here; any other refusal is passing.
+    if (response.status === 401) {
       return { ok: false, revoque: true, erreur: said(answer, T.SESSION_REVOKED_SNAPSHOT) };
     }
+    if (!response.ok) return { ...answer, ok: false, erreur: said(answer, T.NETWORK_DOWN) };
     return answer;
   }
 
@@ -125,26 +136,32 @@ export class TeamApi {
     } catch {
       return { ok: false, horsLigne: true, erreur: T.MUTATION_OFFLINE };
     }
-    const answer = await body(response);
-    switch (response.status) {
-      case 401:
-        return { ok: false, revoque: true, erreur: said(answer, T.MUTATION_REVOKED) };
+    const status = response.status;
+    const read = await json_or_null(response);
+    if (status === 401) return { ok: false, revoque: true, erreur: said(read ?? {}, T.MUTATION_REVOKED) };
+    if (status === 503) {
+      // The desktop could not write the change down (or is overloaded): it was not accepted.
+      // Its own text promises a resend this device makes only while the person is there.
+      return { ok: false, indisponible: true, statut: status, erreur: T.DESKTOP_UNAVAILABLE };
+    }
+    // An answer that is not the desktop's JSON (a portal, a proxy) took nothing.
+    if (read === null) return { ok: false, statut: status, erreur: T.UNREADABLE_ANSWER };
+    const answer = read;
+    switch (status) {
       case 403:
-        return { ...answer, ok: false, erreur: said(answer, T.ROLE_REFUSED) };
+        return { ...answer, ok: false, statut: status, erreur: said(answer, T.ROLE_REFUSED) };
       case 409:
         return {
           ok: false,
           conflit: true,
+          statut: status,
           current: isJson(answer.current) ? answer.current : undefined,
           revision: answer.revision,
           erreur: said(answer, T.VERSION_CONFLICT),
         };
-      case 503:
-        // The desktop could not write the change down: it was not accepted,
-        // so it waits on this device like any change sent without network.
-        return { ok: false, horsLigne: true, erreur: T.MUTATION_OFFLINE };
       default:
-        return answer;
+        if (response.ok && answer.ok === true) return answer;
+        return { ...answer, ok: false, statut: status, erreur: said(answer, T.SEND_REFUSED) };
     }
   }
 

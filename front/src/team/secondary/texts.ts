@@ -74,3 +74,33 @@ export const SIGN_OUT = 'Déconnexion';
 export const DEVICE_CARD = 'Mode collaborateur';
 export const DEVICE_ONLINE = 'Wi-Fi synchronisé';
 export const DEVICE_OFFLINE = 'Hors ligne';
+
+// Drafts kept on this device
+export const DESKTOP_UNAVAILABLE = "L'appareil maître n'a pas pu enregistrer la modification : elle n'a pas été acceptée.";
+export const UNREADABLE_ANSWER = "Réponse illisible de l'appareil maître : la modification n'a pas été acceptée.";
+export const SEND_KEPT = (reason: string): string => `${reason} Elle est gardée en brouillon sur cet appareil et sera renvoyée.`;
+export const DRAFT_NOT_STORED =
+  "Enregistrement refusé : la mémoire de cet appareil est pleine, le brouillon n'a pas pu être gardé. Vos saisies restent dans le formulaire ; réessayez une fois le Wi-Fi revenu ou de l'espace libéré.";
+export const QUEUE_WRITE_FAILED =
+  "La liste des brouillons de cet appareil n'a pas pu être mise à jour (mémoire pleine) : rien n'a été effacé, l'opération sera reprise.";
+export const QUEUE_SET_ASIDE =
+  'La liste des brouillons de cet appareil était illisible : elle a été mise de côté sur cet appareil, sans être effacée.';
+export const QUEUE_UNREADABLE_KEPT =
+  "La liste des brouillons de cet appareil est illisible et n'a pas pu être mise de côté (mémoire pleine) : elle est conservée telle quelle et aucun nouveau brouillon ne peut être enregistré.";
+export const UNSYNCED_TITLE = 'Non synchronisées';
+export const UNSYNCED_HELP =
+  "L'appareil maître a refusé ces opérations. Elles restent sur cet appareil jusqu'à ce que vous les renvoyiez, les modifiiez ou les abandonniez.";
+export const UNSYNCED_UPSERT = 'Enregistrement';
+export const UNSYNCED_DELETE = 'Suppression';
+export const UNSYNCED_REASON = (reason: string, status: number | null): string =>
+  status === null ? reason : `${reason} (HTTP ${status})`;
+export const UNSYNCED_RETRY = 'Réessayer';
+export const UNSYNCED_EDIT = 'Modifier';
+export const UNSYNCED_DISCARD = 'Abandonner';
+export const UNSYNCED_CONFIRM = "Abandonner définitivement cette opération ? Elle ne sera jamais envoyée à l'appareil maître.";
+export const UNSYNCED_CONFIRM_YES = "Confirmer l'abandon";
+export const UNSYNCED_CONFIRM_NO = 'Garder';
+export const UNSYNCED_SENT = "Opération renvoyée et acceptée par l'appareil maître.";
+export const UNSYNCED_DISCARDED = 'Opération abandonnée.';
+export const NOTICE_CLOSE = 'Fermer';
+export const UNSYNCED_COUNT = (n: number): string => `· ${n} non synchronisée(s)`;
