@@ -166,6 +166,10 @@ TEST_F(DiskFaults, AFullDiskRefusesEveryWriteAndLosesNothing) {
   const std::uint16_t port = share_one_change(host, token);
   const Json pulled = host.result("tirer_mutations_wifi")["mutations"];
   ASSERT_EQ(pulled.size(), 1U);
+  const std::string leaving =
+      http::post(port, "/api/wifi/login", R"({"identifiant":"gest","pin_hash_hex":"pin-gest"})")
+          .json()
+          .value("token", "");
 
   disk_.fill();
   // The owner's acknowledgement cannot be written: the change stays to be handed over.
@@ -177,6 +181,12 @@ TEST_F(DiskFaults, AFullDiskRefusesEveryWriteAndLosesNothing) {
   // A revocation holds at once, and the owner is told it would not survive a restart.
   expect_state_write_refused(host.run("revoquer_session_wifi", {{"token", token}}), "révocation");
   EXPECT_EQ(http::get(port, "/api/wifi/snapshot", token).status, 401);
+  // Signing out ends the session at once but is not reported done; signing in is refused.
+  EXPECT_EQ(http::post(port, "/api/wifi/logout", "", leaving).status, 503);
+  EXPECT_EQ(http::get(port, "/api/wifi/snapshot", leaving).status, 401);
+  EXPECT_EQ(http::post(port, "/api/wifi/login", R"({"identifiant":"gest","pin_hash_hex":"pin-gest"})")
+                .status,
+            503);
   EXPECT_TRUE(
       host.result("etat_serveur_wifi").value("erreur_ecriture", "").starts_with(kStateWriteError));
 

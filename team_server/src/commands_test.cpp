@@ -18,10 +18,10 @@ class Commands : public testing::TeamServerTest {
   }
 };
 
-TEST_F(Commands, TheSixNames) {
+TEST_F(Commands, TheTeamCommandNames) {
   for (const std::string_view name :
        {"demarrer_serveur_wifi", "arreter_serveur_wifi", "etat_serveur_wifi", "maj_snapshot_wifi",
-        "tirer_mutations_wifi", "revoquer_session_wifi"}) {
+        "tirer_mutations_wifi", "acquitter_mutations_wifi", "revoquer_session_wifi"}) {
     EXPECT_TRUE(is_team_command(name)) << name;
   }
   EXPECT_FALSE(is_team_command("enregistrer_fichier_local"));
