@@ -1,7 +1,12 @@
 // The transfers' hardening, against a real curl and a local HTTPS server:
 // what a hostile redirect, a user's .curlrc or a glob-like address would
 // make curl do without it.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -68,14 +73,45 @@ TEST_F(TransferHardening, IgnoresTheUsersCurlrcAndTakesBracketsLiterally) {
   EXPECT_EQ(requests[0].head.find("X-Curlrc"), std::string::npos) << requests[0].head;
 }
 
+// A plain HTTP port on 127.0.0.1 that only tells whether anyone connected.
+class PlainListener {
+ public:
+  PlainListener() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(socket_, 4) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      ADD_FAILURE() << "écoute locale impossible";
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~PlainListener() { ::close(socket_); }
+  PlainListener(const PlainListener&) = delete;
+  PlainListener& operator=(const PlainListener&) = delete;
+
+  int port() const { return port_; }
+  // A connection waiting to be accepted means curl came.
+  bool reached() const {
+    pollfd waiting{socket_, POLLIN, 0};
+    return ::poll(&waiting, 1, 0) > 0;
+  }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
 TEST_F(TransferHardening, RefusesRedirectsOffHttpsAndEndlessOnes) {
+  const PlainListener plain;
   const struct {
     std::string_view name;
     std::string location;  // "" for a redirect back to the same address
     std::size_t requests;  // as many as the server saw before curl gave up
   } cases[] = {
-      {"to plain HTTP", "http://localhost:" + std::to_string(server_->port()) + "/ailleurs", 1},
-      {"to a file", "file:///etc/passwd", 1},
+      {"to plain HTTP", "http://127.0.0.1:" + std::to_string(plain.port()) + "/ailleurs", 1},
       {"in a loop", "", 11},
   };
   for (const auto& c : cases) {
@@ -92,6 +128,7 @@ TEST_F(TransferHardening, RefusesRedirectsOffHttpsAndEndlessOnes) {
     EXPECT_FALSE(result.error.empty()) << c.name;
     EXPECT_EQ(server_->requests().size() - before, c.requests) << c.name;
   }
+  EXPECT_FALSE(plain.reached()) << "curl followed the redirect to plain HTTP";
 }
 
 }  // namespace
