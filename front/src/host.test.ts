@@ -5,8 +5,10 @@ import {
   installHostForTests,
   invoke,
   open_whatsapp,
+  webview2Handler,
   whatsapp_url,
   type HostMessage,
+  type WebView2Channel,
 } from './host';
 
 afterEach(() => installHostForTests(undefined));
@@ -43,6 +45,44 @@ describe('host bridge', () => {
   ])('turns a refusal given as %s into an Error', async (_, reason) => {
     installHostForTests({ postMessage: () => Promise.reject(reason) });
     await expect(invoke('lire')).rejects.toThrow(new Error('Fichier introuvable.'));
+  });
+});
+
+describe('WebView2 channel', () => {
+  /** The Windows window: answers each question later, by its id, possibly out of order. */
+  function windowsWindow() {
+    const sent: unknown[] = [];
+    let listener: ((event: { data: unknown }) => void) | undefined;
+    const channel: WebView2Channel = {
+      postMessage: (message) => sent.push(message),
+      addEventListener: (_, l) => (listener = l),
+    };
+    return { channel, sent, answer: (data: unknown) => listener?.({ data }) };
+  }
+
+  it('posts {id, commande, arguments} and settles each call with the answer that repeats its id', async () => {
+    const host = windowsWindow();
+    const handler = webview2Handler(host.channel);
+    const first = handler.postMessage({ commande: 'lire_source_appareil', arguments: {} });
+    const second = handler.postMessage({ commande: 'ouvrir_url_externe', arguments: { url: 'https://x.org/' } });
+    expect(host.sent).toEqual([
+      { id: 1, commande: 'lire_source_appareil', arguments: {} },
+      { id: 2, commande: 'ouvrir_url_externe', arguments: { url: 'https://x.org/' } },
+    ]);
+    host.answer('pas une réponse');
+    host.answer({ id: 9, ok: true, resultat: 'inconnue' });
+    host.answer({ id: 2, ok: false, erreur: 'Seules les conversations WhatsApp peuvent être ouvertes.' });
+    host.answer({ id: 1, ok: true, resultat: 'GUID-1' });
+    await expect(second).rejects.toThrow(new Error('Seules les conversations WhatsApp peuvent être ouvertes.'));
+    await expect(first).resolves.toBe('GUID-1');
+  });
+
+  it('gives invoke null for an answer without a text', async () => {
+    const host = windowsWindow();
+    installHostForTests(webview2Handler(host.channel));
+    const call = invoke('arreter_serveur_wifi');
+    host.answer({ id: 1, ok: true, resultat: null });
+    expect(await call).toBeNull();
   });
 });
 

@@ -1,7 +1,7 @@
-// The bridge to the native host: the only file that talks to window.webkit.
-// Inside the desktop window the host answers named commands; elsewhere (a
-// browser preview, a collaborator's phone) there is no host and screens use
-// their fallbacks.
+// The bridge to the native host: the only file that talks to window.webkit
+// (Linux) or window.chrome.webview (Windows). Inside the desktop window the
+// host answers named commands; elsewhere (a browser preview, a
+// collaborator's phone) there is no host and screens use their fallbacks.
 import type { Json } from './core';
 
 export interface HostMessage {
@@ -14,9 +14,16 @@ export interface HostHandler {
   postMessage(message: HostMessage): Promise<unknown>;
 }
 
+/** WebView2's channel: messages both ways, answers matched to their question by `id`. */
+export interface WebView2Channel {
+  postMessage(message: unknown): void;
+  addEventListener(type: 'message', listener: (event: { data: unknown }) => void): void;
+}
+
 declare global {
   interface Window {
     webkit?: { messageHandlers?: { hote?: HostHandler } };
+    chrome?: { webview?: WebView2Channel };
   }
 }
 
@@ -30,9 +37,54 @@ export function installHostForTests(host: HostHandler | null | undefined): void 
   installed = host;
 }
 
+interface Waiting {
+  resolve(answer: string | null): void;
+  reject(reason: Error): void;
+}
+
+/** The host's answer as the Windows window posts it. */
+interface WebView2Answer {
+  id?: unknown;
+  ok?: unknown;
+  resultat?: unknown;
+  erreur?: unknown;
+}
+
+/** A handler over WebView2's messages: each question carries an id that its answer repeats. */
+export function webview2Handler(channel: WebView2Channel): HostHandler {
+  const waiting = new Map<number, Waiting>();
+  let next = 1;
+  channel.addEventListener('message', (event) => {
+    const answer = event.data as WebView2Answer | null;
+    if (typeof answer !== 'object' || answer === null || typeof answer.id !== 'number') return;
+    const question = waiting.get(answer.id);
+    if (question === undefined) return;
+    waiting.delete(answer.id);
+    if (answer.ok === true) question.resolve(typeof answer.resultat === 'string' ? answer.resultat : null);
+    else question.reject(new Error(typeof answer.erreur === 'string' ? answer.erreur : String(answer.erreur)));
+  });
+  return {
+    postMessage: (message) =>
+      new Promise((resolve, reject) => {
+        const id = next++;
+        waiting.set(id, { resolve, reject });
+        channel.postMessage({ id, commande: message.commande, arguments: message.arguments });
+      }),
+  };
+}
+
+// One handler per page: its listener stays for the page's life.
+let windowsHost: HostHandler | undefined;
+
 function handler(): HostHandler | undefined {
   if (installed !== undefined) return installed ?? undefined;
-  return typeof window === 'undefined' ? undefined : window.webkit?.messageHandlers?.hote;
+  if (typeof window === 'undefined') return undefined;
+  const webkit = window.webkit?.messageHandlers?.hote;
+  if (webkit !== undefined) return webkit;
+  const webview = window.chrome?.webview;
+  if (webview === undefined) return undefined;
+  windowsHost ??= webview2Handler(webview);
+  return windowsHost;
 }
 
 export function hostPresent(): boolean {

@@ -40,12 +40,13 @@ struct ProcessRun {
   std::string err;
 };
 
-// Runs `program`, found on the search path, with exactly `args` (no shell in
-// between, no console window), captures its two output streams and waits for
-// its end.
+// Runs `program` (a full path, or a bare name found on the search path) with
+// exactly `args` (no shell in between, no console window), captures its two
+// output streams and waits for its end.
 ProcessRun run_captured(std::string_view program, const std::vector<std::string>& args);
 
-// The name of the command-line transfer program on this system.
+// The command-line transfer program: on Windows the system folder's curl.exe
+// by its full path, elsewhere curl from the search path.
 std::string_view transfer_program();
 
 // Starts a verified installer without waiting for it. Answers the system's

@@ -112,6 +112,11 @@ describe('check_for_update', () => {
     });
   });
 
+  it.each(['autre-produit', 'Solvane', ''])('offers no update from a manifest signed for the slug %j', async (slug) => {
+    const { deps } = service([json(signed_manifest(key, { slug }))]);
+    expect(await check_for_update(deps)).toEqual({ ok: false, message: 'Mise à jour refusée par le contrôle de sécurité.' });
+  });
+
   it('counts 2.1.10 as newer than the running 2.1.0 and 2.1.9', async () => {
     const { deps } = service([json(signed_manifest(key, { latest_version: '2.1.10' }))]);
     const outcome = await check_for_update(deps);

@@ -43,6 +43,11 @@ export function manifest_addresses(platform: 'windows' | 'android', host = UPDAT
   return MANIFEST_PATHS.map((path) => `https://www.${host}${path}${path.includes('?') ? '&' : '?'}${query}`);
 }
 
+/** Whether a manifest names this application's slug (the signature covers it). */
+export function for_this_application(manifest: UpdateManifest): boolean {
+  return manifest.slug === application_slug(PACKAGE_ID);
+}
+
 /** The browser's own request, as the host-less fallback. */
 export async function direct_request(url: string): Promise<Answer> {
   const response = await fetch(url, {
@@ -91,6 +96,9 @@ export async function check_for_update(deps: CheckDeps): Promise<CheckOutcome> {
     }
     const check = verify_manifest(manifest, deps.keys ?? BUILT_IN_KEYS);
     if (!check.valid) return { ok: false, message: check.reason || UPDATE_REFUSED };
+    // The maker signs every product's manifests with the same keys: one for
+    // another product must not install here.
+    if (!for_this_application(manifest)) return { ok: false, message: UPDATE_REFUSED };
     return { ok: true, available: true, manifest, message: UPDATE_AVAILABLE(manifest.latest_version) };
   }
   return { ok: false, message: OFFLINE };

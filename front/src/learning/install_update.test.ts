@@ -111,6 +111,15 @@ describe('download_and_install', () => {
     expect(await journal_rows()).toEqual([]);
   });
 
+  it('refuses a manifest signed for another product before touching anything', async () => {
+    const { deps, sent, steps, progress } = host(() => Promise.resolve(LAUNCHED));
+    const outcome = await download_and_install(signed_manifest(key, { slug: 'autre-produit' }), 'awa', progress, deps);
+    expect(outcome).toEqual({ ok: false, message: 'Signature du manifeste invalide.' });
+    expect(sent).toEqual([]);
+    expect(steps).toEqual([]);
+    expect(await journal_rows()).toEqual([]);
+  });
+
   it('does not download when the safety copy cannot be taken', async () => {
     const { deps, sent, progress } = host(() => Promise.resolve(LAUNCHED));
     deps.snapshot = () => Promise.reject(new Error('disque plein'));

@@ -2,6 +2,7 @@
 // the host downloads the installer, checks it against the signed digest and
 // starts it.
 import { application_slug } from '../core';
+import { for_this_application } from './check_for_update';
 import { expected_digest, verify_manifest, type UpdateManifest } from './manifest';
 import {
   INSTALL_FAILED,
@@ -53,6 +54,7 @@ export async function download_and_install(
 ): Promise<InstallOutcome> {
   const check = verify_manifest(manifest, deps.keys ?? BUILT_IN_KEYS);
   if (!check.valid) return { ok: false, message: check.reason || MANIFEST_INVALID };
+  if (!for_this_application(manifest)) return { ok: false, message: MANIFEST_INVALID };
   if (!deps.hostPresent()) {
     // Nothing to download with: keep the records' safety copy for a real attempt.
     return { ok: false, message: INSTALL_FAILED + NO_DESKTOP };

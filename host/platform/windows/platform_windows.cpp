@@ -1,5 +1,5 @@
 // Windows: known folders, the shell's opener, the MachineGuid registry value
-// and curl.exe, all through the wide (UTF-16) API.
+// and the system's curl.exe, all through the wide (UTF-16) API.
 #include <windows.h>
 // windows.h first: the shell headers need its types.
 #include <knownfolders.h>
@@ -182,9 +182,13 @@ ProcessRun run_captured(std::string_view program, const std::vector<std::string>
   startup.hStdOutput = out_write.get();
   startup.hStdError = err_write.get();
   PROCESS_INFORMATION process{};
-  // No application name: the program is looked up on the search path.
-  const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+  // A program given by its full path is started from there and nowhere else;
+  // a bare name is looked up on the search path.
+  const std::wstring wide_program = wide_from_utf8(program);
+  const bool full_path = wide_program.find(L'\\') != std::wstring::npos;
+  const BOOL started =
+      ::CreateProcessW(full_path ? wide_program.c_str() : nullptr, command.data(), nullptr, nullptr,
+                       TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
   const DWORD start_error = ::GetLastError();
   out_write.reset();
   err_write.reset();
@@ -205,7 +209,18 @@ ProcessRun run_captured(std::string_view program, const std::vector<std::string>
   return run;
 }
 
-std::string_view transfer_program() { return "curl.exe"; }
+std::string_view transfer_program() {
+  // The curl.exe of the system folder, by its full path: never one lying in
+  // the current folder or earlier on the search path.
+  static const std::string program = [] {
+    std::wstring folder(MAX_PATH, L'\0');
+    const UINT size = ::GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
+    if (size == 0 || size >= folder.size()) return std::string("C:\\Windows\\System32\\curl.exe");
+    folder.resize(size);
+    return utf8_from_wide(folder + L"\\curl.exe");
+  }();
+  return program;
+}
 
 std::optional<std::string> start_installer(const std::filesystem::path& file) {
   std::wstring command = quoted_argument(file.wstring());

@@ -21,35 +21,37 @@ int status_of(std::string_view text) {
   return value <= kMaxStatus ? value : 0;
 }
 
+// Both transfers start with these: HTTPS only, redirects too and a bounded
+// number of them, the address taken as written (no globbing), and no user
+// configuration file (curl honours -q only as its first argument).
+std::vector<std::string> hardening_args() {
+  return {"-q",
+          "--proto",
+          "=https",
+          "--proto-redir",
+          "=https",
+          "--max-redirs",
+          std::string(kMaxRedirects),
+          "-g"};
+}
+
 }  // namespace
 
 std::vector<std::string> manifest_transfer_args(std::string_view url) {
-  return {"--silent",
-          "--show-error",
-          "--location",
-          "--max-time",
-          std::string(kManifestMaxSeconds),
-          "--user-agent",
-          std::string(kUserAgent),
-          "-H",
-          "Accept: application/json",
-          "-w",
-          "\n%{http_code}",
-          std::string(url)};
+  std::vector<std::string> args = hardening_args();
+  args.insert(args.end(),
+              {"--silent", "--show-error", "--location", "--max-time",
+               std::string(kManifestMaxSeconds), "--user-agent", std::string(kUserAgent), "-H",
+               "Accept: application/json", "-w", "\n%{http_code}", std::string(url)});
+  return args;
 }
 
 std::vector<std::string> installer_transfer_args(std::string_view file, std::string_view url) {
-  return {"--fail",
-          "--silent",
-          "--show-error",
-          "--location",
-          "--max-time",
-          std::string(kInstallerMaxSeconds),
-          "--user-agent",
-          std::string(kUserAgent),
-          "-o",
-          std::string(file),
-          std::string(url)};
+  std::vector<std::string> args = hardening_args();
+  args.insert(args.end(), {"--fail", "--silent", "--show-error", "--location", "--max-time",
+                           std::string(kInstallerMaxSeconds), "--user-agent",
+                           std::string(kUserAgent), "-o", std::string(file), std::string(url)});
+  return args;
 }
 
 std::string utf8_lossy(std::string_view bytes) {
@@ -70,6 +72,9 @@ std::string_view trim_blanks(std::string_view s) {
 ManifestResult read_manifest_run(const platform::ProcessRun& run, std::string_view program) {
   ManifestResult result;
   if (run.start_failure) {
+    // The program's own name, even when it was started by its full path.
+    const std::size_t folder_end = program.find_last_of("/\\");
+    if (folder_end != std::string_view::npos) program.remove_prefix(folder_end + 1);
     result.error = std::string(program) + ": " + *run.start_failure;
     return result;
   }

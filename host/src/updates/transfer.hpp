@@ -14,6 +14,8 @@ namespace solvane::host::updates {
 inline constexpr std::string_view kManifestMaxSeconds = "12";
 inline constexpr std::string_view kInstallerMaxSeconds = "180";
 inline constexpr std::string_view kUserAgent = "VELDOR-App/2.1";
+// Redirects curl follows before giving up.
+inline constexpr std::string_view kMaxRedirects = "10";
 
 std::vector<std::string> manifest_transfer_args(std::string_view url);
 std::vector<std::string> installer_transfer_args(std::string_view file, std::string_view url);
@@ -26,7 +28,8 @@ struct ManifestResult {
 };
 
 // From curl's run: the body and the status written after its last line feed,
-// curl's error text, or the start failure prefixed with the program's name.
+// curl's error text, or the start failure prefixed with the program's file
+// name (`program` may be a full path).
 ManifestResult read_manifest_run(const platform::ProcessRun& run, std::string_view program);
 
 // The result as JSON text, keys in the order status, body, error.

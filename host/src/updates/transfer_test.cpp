@@ -6,15 +6,34 @@ namespace solvane::host::updates {
 namespace {
 
 TEST(ManifestTransfer, RunsCurlWithExactlyTheseArguments) {
-  EXPECT_EQ(manifest_transfer_args("https://www.veldor.com/wp-json/veldor/v2/update/manifest?a=1"),
-            (std::vector<std::string>{
-                "--silent", "--show-error", "--location", "--max-time", "12", "--user-agent",
-                "VELDOR-App/2.1", "-H", "Accept: application/json", "-w", "\n%{http_code}",
-                "https://www.veldor.com/wp-json/veldor/v2/update/manifest?a=1"}));
+  // -q only counts as curl's first argument; the hardening comes before the
+  // transfer's own arguments, whose order is kept.
+  const std::vector<std::string> hardening = {"-q",     "--proto",      "=https", "--proto-redir",
+                                              "=https", "--max-redirs", "10",     "-g"};
+  const auto with_hardening = [&](std::vector<std::string> rest) {
+    std::vector<std::string> all = hardening;
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+  };
+  EXPECT_EQ(
+      manifest_transfer_args("https://www.veldor.com/wp-json/veldor/v2/update/manifest?a=1"),
+      with_hardening({"--silent", "--show-error", "--location", "--max-time", "12", "--user-agent",
+                      "VELDOR-App/2.1", "-H", "Accept: application/json", "-w", "\n%{http_code}",
+                      "https://www.veldor.com/wp-json/veldor/v2/update/manifest?a=1"}));
   EXPECT_EQ(installer_transfer_args("/tmp/u/setup.exe", "https://veldor.com/s.exe"),
-            (std::vector<std::string>{"--fail", "--silent", "--show-error", "--location",
-                                      "--max-time", "180", "--user-agent", "VELDOR-App/2.1", "-o",
-                                      "/tmp/u/setup.exe", "https://veldor.com/s.exe"}));
+            with_hardening({"--fail", "--silent", "--show-error", "--location", "--max-time", "180",
+                            "--user-agent", "VELDOR-App/2.1", "-o", "/tmp/u/setup.exe",
+                            "https://veldor.com/s.exe"}));
+}
+
+TEST(ManifestTransfer, NamesTheProgramWithoutItsFolderWhenItCannotStart) {
+  const platform::ProcessRun never_ran{.start_failure = "Le fichier spécifié est introuvable."};
+  for (const std::string_view program :
+       {"curl.exe", "C:\\Windows\\system32\\curl.exe", "/usr/bin/curl.exe"}) {
+    EXPECT_EQ(read_manifest_run(never_ran, program).error,
+              "curl.exe: Le fichier spécifié est introuvable.")
+        << program;
+  }
 }
 
 TEST(ManifestTransfer, ReadsBodyAndStatusFromCurlsOutput) {
