@@ -3,9 +3,10 @@
 // 2.2.0 found, the safety copy taken and journalled, the installer downloaded
 // and checked by the host's real curl, and handed to the desktop's opener (a
 // stand-in on the search path that records what it was given).
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { NativeUpdates } from './pages/native_updates';
 import { RESULTS } from './support/front_end';
@@ -20,8 +21,18 @@ import {
 } from './support/update_service';
 
 const INSTALLER_PATH = '/telechargements/VELDOR_solvane_v2.2.0.exe';
-const INSTALLER = installerBytes(1_363_149);
+/** The installer that the Windows suite packed, when it ran before this one; else one shaped like it. */
+function installer(): Buffer {
+  const folder = fileURLToPath(new URL('../build/package/', import.meta.url));
+  const built = existsSync(folder) ? readdirSync(folder).filter((f) => /^Solvane-Setup-.*-x64\.exe$/.test(f)) : [];
+  if (built[0] !== undefined) return readFileSync(join(folder, built[0]));
+  console.warn(`Installateur construit absent de ${folder} (scripts/package-windows) : un fichier de même forme le remplace.`);
+  return installerBytes(1_363_149);
+}
+const INSTALLER = installer();
 const DIGEST = sha256(INSTALLER);
+/** One decimal, in binary megabytes, as the card shows them. */
+const MEGABYTES = (INSTALLER.length / 1_048_576).toFixed(1).replace('.', ',');
 
 const work = mkdtempSync(join(tmpdir(), 'solvane-maj-'));
 const launched = join(work, 'lance.txt');
@@ -83,7 +94,7 @@ describe('updates in the desktop window', () => {
       service.routes.set(MANIFEST_PATH, { body: JSON.stringify(genuine()), type: 'application/json' });
       await app.press('Réessayer');
       await app.waitForText('Nouvelle version 2.2.0 prête à installer');
-      expect(await app.cardFacts()).toBe(`Empreinte vérifiée : ${DIGEST.slice(0, 16)}… · Taille : 1,3 Mo`);
+      expect(await app.cardFacts()).toBe(`Empreinte vérifiée : ${DIGEST.slice(0, 16)}… · Taille : ${MEGABYTES} Mo`);
       expect(await app.textOf(`//p[contains(@class, 'page-subtitle')]`)).toMatch(
         /^Version installée : 2\.1\.0 · Dernière vérification : \d\d\/\d\d\/\d{4}$/,
       );
