@@ -47,6 +47,8 @@ describe('team screen in a browser', () => {
       const link = await team.link();
       expect(link).toBe(`${new URL(started.server.url).origin}/rejoindre-equipe?invite=${code}`);
       await expect(team.qr().getAttribute('alt')).resolves.toBe(`QR Code invitation ${code}`);
+      const qrBox = await team.qr().boundingBox();
+      expect([qrBox?.width, qrBox?.height]).toEqual([176, 176]);
       await expect(team.invitation().getByText('Scanner pour rejoindre').count()).resolves.toBe(1);
       const message = (await team.invitationMessage().textContent()) ?? '';
       expect(message.split('\n')).toHaveLength(18);
