@@ -31,7 +31,7 @@ describe('team screen in a browser', () => {
     try {
       await new AppChrome(page).sidebar().getByRole('button', { name: 'Équipe', exact: true }).click();
       const team = await TeamPage.waitFor(page);
-      await expect(page.getByRole('heading', { level: 1, name: 'Équipe & Wi-Fi local' }).count()).resolves.toBe(0);
+      await expect(page.getByRole('heading', { level: 1 }).allTextContents()).resolves.toEqual(['Équipe & Wi-Fi local']);
       await expect(team.badge().textContent()).resolves.toBe('Serveur Wi-Fi arrêté');
       await expect(team.field('N° WhatsApp').inputValue()).resolves.toBe('+242 ');
 

@@ -24,6 +24,7 @@ import {
   EXAMPLES_CREATED,
   EXAMPLES_FAILED,
   SAVE_FAILED,
+  SCREEN_TITLE,
   SHOW_ALL,
   HANDWRITING_BACK,
   IMAGE_UNREADABLE,
@@ -134,6 +135,8 @@ export function SettingsScreen() {
   const shown = (t: Tab) => tab === null || tab === t;
   return (
     <div class="page settings-page">
+      {/* The context bar shows the title; this names the screen for assistive technology. */}
+      <h1 class="visually-hidden">{SCREEN_TITLE}</h1>
       <div class="tabs" role="group" aria-label={TABS_NAME}>
         {TABS.map(([key, label]) => (
           <button
