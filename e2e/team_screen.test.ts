@@ -13,6 +13,7 @@ import { TeamPage } from './pages/team';
 import { openWatchedPage } from './support/browser';
 import { FAKE_URL_BASE, installFakeTeamHost } from './support/fake_team_host';
 import { ownerOnDashboard, RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd, type BuiltFrontEnd } from './support/front_end';
+import { settled } from './support/settled';
 
 let started: BuiltFrontEnd;
 
@@ -178,7 +179,7 @@ describe.each(SIZES)('team screen at $name px', (size) => {
       await expect(aside.locator('tbody tr td').allTextContents()).resolves.toEqual([
         'awa', 'Caisse Quartier', 'c0ffee00-123', "L'espace de stockage de l'appareil est plein : libérez de la place puis réessayez.", 'RéessayerAbandonner',
       ]);
-      await page.waitForTimeout(250);
+      await settled(page);
       expect(await chrome.overflowsHorizontally(), 'la page déborde').toBe(false);
       const path = `${RESULTS}equipe-${size.name}-${theme}.png`;
       await page.screenshot({ path, fullPage: true });

@@ -11,6 +11,7 @@ import { SetupPage } from './pages/setup';
 import { openWatchedPage } from './support/browser';
 import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd, type BuiltFrontEnd } from './support/front_end';
 import { signedManifest } from './support/update_service';
+import { settled } from './support/settled';
 
 const SIZES = [
   { name: '1280', viewport: { width: 1280, height: 800 }, phone: false },
@@ -93,7 +94,7 @@ describe.each(SIZES)('updates screen at $name px', (size) => {
     const chrome = new AppChrome(page);
     // Drawers are drawn over the window, so they are taken as the window shows them.
     const shoot = async (name: string, fullPage = true) => {
-      await page.waitForTimeout(250);
+      await settled(page);
       expect(await chrome.overflowsHorizontally(), `${name} déborde`).toBe(false);
       await page.screenshot({ path: `${RESULTS}maj-${name}-${size.name}-${theme}.png`, fullPage });
     };

@@ -7,7 +7,8 @@ import { join, resolve } from 'node:path';
 
 export const NATIVE_BINARY = resolve(import.meta.dirname, '../../build/native/host/solvane');
 
-async function freePort(): Promise<number> {
+/** A port nobody listens on at this moment, chosen by the system. */
+export async function freePort(): Promise<number> {
   return new Promise((done, fail) => {
     const server = createServer();
     server.once('error', fail);
@@ -157,6 +158,26 @@ export class NativeSession {
 
   async setWindowSize(width: number, height: number): Promise<void> {
     await this.harness.request('POST', `/session/${this.id}/window/rect`, { width, height });
+  }
+
+  /**
+   * Waits until the window stands still: fonts loaded, no animation running
+   * (a spinner that never ends aside), and the size and scroll position the
+   * same at two reads in a row.
+   */
+  async settled(ms = 10_000): Promise<void> {
+    const state = () =>
+      this.execute<string>(`
+        const moving = document.getAnimations().some((a) => a.playState === 'running' && a.effect?.getTiming().iterations !== Infinity);
+        if (document.fonts.status !== 'loaded' || moving) return '';
+        return [innerWidth, innerHeight, scrollX, scrollY].join(',');`);
+    let previous = '';
+    await waitFor('fenêtre immobile', async () => {
+      const now = await state();
+      const steady = now !== '' && now === previous;
+      previous = now;
+      return steady ? true : undefined;
+    }, ms);
   }
 
   async screenshot(): Promise<Buffer> {
