@@ -12,6 +12,7 @@ import { ViewerPage } from './pages/viewer';
 import { openWatchedPage } from './support/browser';
 import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
 import type { StaticServer } from './support/server';
+import { settled } from './support/settled';
 
 const ORGANISATION = 'ASQ Moukondo';
 
@@ -52,12 +53,7 @@ describe('PDF documents', () => {
       const viewer = await ViewerPage.waitFor(page, /Rapport de synthèse — /);
       await expect(viewer.pageLabel().textContent()).resolves.toBe('Page 1 sur 1');
 
-      // A report with a table opens in the orientation remembered for lists (landscape at first).
-      const wide = await savedPdfText(viewer, 'synthese-paysage');
-      expect(wide.file).toBe('Synthese-slv-landscape.pdf');
-      expect(wide.text).toContain('A4 Paysage · Page 1 sur 1');
-
-      await viewer.orientation('Portrait');
+      // The report opens in portrait although lists are remembered in landscape on a fresh device.
       const synthesis = await savedPdfText(viewer, 'synthese-portrait');
       expect(synthesis.file).toBe('Synthese-slv-portrait.pdf');
       expect(synthesis.text).toContain(`RAPPORT DE SYNTHÈSE — ${ORGANISATION.toUpperCase()}`);
@@ -66,29 +62,33 @@ describe('PDF documents', () => {
       expect(synthesis.text).toContain('15 dossier(s)');
       expect(synthesis.text).toContain('A4 Portrait · Page 1 sur 1');
       expect(synthesis.text).toContain('Signature et cachet');
+
+      // A choice in the viewer rebuilds it.
+      await viewer.orientation('Paysage');
+      const wide = await savedPdfText(viewer, 'synthese-paysage');
+      expect(wide.file).toBe('Synthese-slv-landscape.pdf');
+      expect(wide.text).toContain('A4 Paysage · Page 1 sur 1');
+      // Lists are now remembered in portrait.
+      await viewer.orientation('Portrait');
       // Back closes the viewer and stays on the dashboard.
       await page.locator('.a4-sheet').first().click();
       await page.goBack();
       await viewer.dialog().waitFor({ state: 'detached' });
       await DashboardPage.waitFor(page);
-      // Opened again, it remembers the choice.
+      // Opened again, it is in portrait again.
       await page.getByRole('button', { name: 'Rapport PDF / Imprimer la synthèse' }).click();
       await ViewerPage.waitFor(page, /Rapport de synthèse — /);
-      await expect(
-        viewer.dialog().getByRole('radiogroup', { name: 'Orientation du document A4 (impression et PDF)' }).getByRole('radio', { name: 'Portrait' }).getAttribute('aria-checked'),
-      ).resolves.toBe('true');
+      await expect(viewer.orientationRadio('Portrait').getAttribute('aria-checked')).resolves.toBe('true');
       await viewer.close();
 
       await new AppChrome(page).sidebar().getByRole('button', { name: 'Audit' }).click();
       await JournalPage.waitFor(page);
       await page.getByRole('button', { name: 'Aperçu & PDF A4' }).click();
       const journalViewer = await ViewerPage.waitFor(page, /.+/);
-      // Another document with a table: the same remembered orientation as the report, until changed.
-      const journalOrientation = journalViewer.dialog().getByRole('radiogroup', { name: 'Orientation du document A4 (impression et PDF)' });
-      await expect(journalOrientation.getByRole('radio', { name: 'Portrait' }).getAttribute('aria-checked')).resolves.toBe('true');
-      await journalViewer.orientation('Paysage');
+      // The journal opens in landscape although lists are now remembered in portrait.
+      await expect(journalViewer.orientationRadio('Paysage').getAttribute('aria-checked')).resolves.toBe('true');
       const journal = await savedPdfText(journalViewer, 'journal-paysage');
-      expect(journal.file).toMatch(/\.pdf$/);
+      expect(journal.file).toBe('Journal-Audit-SHA256-slv-landscape.pdf');
       expect(journal.text).toMatch(/JOURNAL/);
       expect(journal.text).toContain('Mireille');
       expect(journal.text).toMatch(/A4 Paysage · Page 1 sur \d+/);
@@ -120,7 +120,7 @@ describe('A4 viewer', () => {
         await startWithExamples(page);
         await page.getByRole('button', { name: 'Rapport PDF / Imprimer la synthèse' }).click();
         const viewer = await ViewerPage.waitFor(page, /Rapport de synthèse — /);
-        await page.waitForTimeout(150);
+        await settled(page);
         await page.screenshot({ path: `${RESULTS}visualiseur-${size.name}-${theme}.png` });
         const zoom = page.locator('.a4-zoom__value').first();
         const fitted = await zoom.textContent();

@@ -74,16 +74,18 @@ describe('module documents as PDF', () => {
   });
 
   it.each([
-    ['module1', 'landscape'],
-    ['module2', 'portrait'],
-    ['module5', 'portrait'],
-  ] as const)('never leaves the signature of a %s %s list alone on its page', async (moduleId, orientation) => {
-    // Whatever the length, the page that holds the signature also holds the table's end.
+    ['module1', 'landscape', 'N° parcelle / carte'],
+    ['module2', 'portrait', 'Réf. journée'],
+    ['module5', 'portrait', 'N° reçu / pièce'],
+  ] as const)('never leaves the signature of a %s %s list alone on its page', async (moduleId, orientation, firstHeader) => {
+    // Whatever the length, the page that holds the signature also holds the
+    // table's end, under the table's header as every page with rows.
     for (let count = 10; count <= 22; count += 1) {
       const text = await pdfText(`${moduleId}-liste-signature`, [moduleId, 'liste', orientation, count]);
       const pages = text.split('\f').filter((p) => p.trim() !== '');
       const signed = pages.find((p) => p.includes('Fait à Brazzaville'));
       expect(signed, `${count} lignes`).toContain(`TOTAL (${count})`);
+      expect(signed, `${count} lignes : en-tête du tableau`).toContain(firstHeader);
     }
   });
 

@@ -1,7 +1,8 @@
 // Every screen, dialog, drawer and document the owner reaches with the
 // example records loaded, on a phone and on a desktop window: measured for
-// what looks broken (see support/layout_checks) and photographed in both
-// themes under build/layout/ for a person to look at.
+// what looks broken (see support/layout_checks), checked by axe-core in both
+// themes (see support/accessibility), and photographed in both themes under
+// build/layout/ for a person to look at.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Browser, Locator, Page } from 'playwright-core';
@@ -10,9 +11,11 @@ import { AppChrome } from './pages/app';
 import { DashboardPage } from './pages/dashboard';
 import { LockPage } from './pages/lock';
 import { SetupPage } from './pages/setup';
+import { accessibilityFaults } from './support/accessibility';
 import { openWatchedPage } from './support/browser';
 import { startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
 import { layoutFaults, pdfFaults } from './support/layout_checks';
+import { settled } from './support/settled';
 import type { StaticServer } from './support/server';
 
 const SHOTS = fileURLToPath(new URL('../build/layout/', import.meta.url));
@@ -32,12 +35,11 @@ beforeAll(async () => {
 
 afterAll(() => stopBuiltFrontEnd({ server, browser }));
 
-/** Measures the screen as it stands and photographs it in both themes. */
+/** Measures the screen as it stands, checks its accessibility and photographs it, in both themes. */
 function inspector(page: Page, size: string) {
   const faults: string[] = [];
   const inspect = async (name: string) => {
-    // Drawers and dialogs slide in; fonts load once.
-    await page.waitForTimeout(200);
+    await settled(page);
     for (const fault of await layoutFaults(page)) faults.push(`${name} : ${fault}`);
     // With a dialog open, the window as it is seen: fixed layers stay where they are.
     const dialogOpen = await page.locator('[role="dialog"]:visible').count() > 0;
@@ -46,6 +48,8 @@ function inspector(page: Page, size: string) {
         document.documentElement.dataset.theme = t;
         document.documentElement.style.colorScheme = t === 'sombre' ? 'dark' : 'light';
       }, theme);
+      await settled(page);
+      for (const fault of await accessibilityFaults(page)) faults.push(`${name} (${theme}) : ${fault}`);
       await page.screenshot({ path: `${SHOTS}${name}-${size}-${theme}.png`, fullPage: !dialogOpen });
     }
     await page.evaluate(() => {
@@ -119,10 +123,16 @@ describe.each(SIZES)('layout on the $name', (size) => {
         await inspect('menu-plus');
         await button('Fermer', chrome.drawer('Menu Plus')).click();
       }
-      await chrome.headerButton('Menu principal').click().catch(() => undefined);
-      if (await chrome.drawer('Menu principal').isVisible()) {
+      if (size.viewport.width < 1024) {
+        await chrome.headerButton('Menu principal').click();
+        await chrome.drawer('Menu principal').waitFor();
         await inspect('menu-principal');
         await button('Fermer', chrome.drawer('Menu principal')).click();
+        await chrome.drawer('Menu principal').waitFor({ state: 'detached' });
+      } else {
+        // From 1024 px the sidebar takes the drawer's place: the header has no such button.
+        expect(await chrome.headerButton('Menu principal').count()).toBe(0);
+        await chrome.sidebar().waitFor();
       }
 
       for (let index = 0; index < 5; index += 1) {
@@ -139,8 +149,8 @@ describe.each(SIZES)('layout on the $name', (size) => {
           await button(/^Outils/).click();
           await button(/^Actions pour /).click();
           await inspect(`${name}-actions`);
-          await page.keyboard.press('Escape');
-          await button('Fermer', page.getByRole('dialog', { name: /^Actions — / })).click().catch(() => undefined);
+          await button('Fermer', page.getByRole('dialog', { name: /^Actions — / })).click();
+          await page.getByRole('dialog', { name: /^Actions — / }).waitFor({ state: 'detached' });
           await viewer(`${name}-pdf-liste`, button('PDF'));
           await button(/^Outils/).click();
           await viewer(`${name}-pdf-vierge`, button('Fiche vierge papier'));
@@ -170,20 +180,15 @@ describe.each(SIZES)('layout on the $name', (size) => {
         await button('Modifier', page.locator('.ws-detail')).click();
         await page.locator('.ws-form').waitFor();
         await inspect(`${name}-formulaire`);
-        const calendar = button(/^Ouvrir le calendrier pour /);
-        if ((await calendar.count()) > 0) {
-          await calendar.click();
-          await page.locator('.ws-calendar').waitFor();
-          await inspect(`${name}-calendrier`);
-          await page.keyboard.press('Escape');
-        }
-        const quick = button(/^Créer rapidement : /);
-        if ((await quick.count()) > 0) {
-          await quick.click();
-          await dialog(/^Création rapide : /).waitFor();
-          await inspect(`${name}-creation-rapide`);
-          await button('Annuler', dialog(/^Création rapide : /)).click();
-        }
+        // Every module has a date field, with its calendar.
+        await button(/^Ouvrir le calendrier pour /).click();
+        await page.locator('.ws-calendar').waitFor();
+        await inspect(`${name}-calendrier`);
+        await page.keyboard.press('Escape');
+        await page.locator('.ws-calendar').waitFor({ state: 'detached' });
+        // No field of the catalogue points at another module's table, so there is
+        // no quick creation to look at; one added later must be inspected here.
+        expect(await button(/^Créer rapidement : /).count()).toBe(0);
         await page.locator('.ws-form input[type="text"]').first().fill('Modification en cours');
         await button('Annuler', page.locator('.ws-context')).click();
         await dialog('Modifications non enregistrées').waitFor();

@@ -14,6 +14,7 @@ import { ViewerPage } from './pages/viewer';
 import { openWatchedPage } from './support/browser';
 import { RESULTS, ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
 import type { StaticServer } from './support/server';
+import { settled } from './support/settled';
 
 const MODULE1 = 'Ménages, Parcelles & Adhérents';
 const MODULES = [
@@ -236,8 +237,7 @@ describe('learning screens', () => {
     for (const size of SIZES) {
       const { page, errors, close } = await openWatchedPage(browser, { viewport: { width: size.width, height: size.height } });
       const shoot = async (name: string) => {
-        // Let the fonts settle before the picture.
-        await page.waitForTimeout(250);
+        await settled(page);
         expect(await new AppChrome(page).overflowsHorizontally(), `${name} déborde`).toBe(false);
         await page.screenshot({ path: `${RESULTS}${name}-${size.name}-${theme}.png`, fullPage: true });
       };
@@ -255,7 +255,7 @@ describe('learning screens', () => {
         await training.button(MODULE1, 'Certificat officiel').click();
         const viewer = await ViewerPage.waitFor(page, 'CERTIFICAT OFFICIEL DE RÉUSSITE DE MODULE');
         await page.getByRole('img', { name: 'Cachet' }).waitFor();
-        await page.waitForTimeout(250);
+        await settled(page);
         await page.screenshot({ path: `${RESULTS}certificat-visionneuse-${size.name}-${theme}.png` });
         await viewer.close();
         await HelpPage.open(page);

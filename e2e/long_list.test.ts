@@ -8,6 +8,7 @@ import { ModulePage } from './pages/module';
 import type { WatchedPage } from './support/browser';
 import { fillDues } from './support/bulk_records';
 import { RESULTS, ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import { pictureOf } from './support/pictures';
 import type { StaticServer } from './support/server';
 
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
@@ -68,7 +69,7 @@ describe('a module with thousands of records', () => {
     await expect.poll(() => codeAt(400)).toBe(code);
     // Every row made by now: the count line is still that of every record.
     await expect(new ModulePage(page).countLine()).resolves.toBe(`${RECORDS} éléments`);
-    await page.screenshot({ path: `${RESULTS}liste-longue-1280.png` });
+    await pictureOf(page, page.locator('.ws-table-wrap'), `${RESULTS}liste-longue-1280.png`);
 
     // The phone list draws the same way.
     await page.setViewportSize({ width: 390, height: 844 });
@@ -79,7 +80,7 @@ describe('a module with thousands of records', () => {
       const n = await phoneRows();
       return n >= 5 && n < 100;
     }).toBe(true);
-    await page.screenshot({ path: `${RESULTS}liste-longue-390.png` });
+    await pictureOf(page, page.locator('.ws-table--phone'), `${RESULTS}liste-longue-390.png`);
     await page.setViewportSize({ width: 1280, height: 800 });
     await page.locator('.ws-table-wrap').waitFor();
 

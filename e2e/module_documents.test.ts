@@ -10,6 +10,7 @@ import { SetupPage } from './pages/setup';
 import { ViewerPage } from './pages/viewer';
 import { openWatchedPage } from './support/browser';
 import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import { pictureOf } from './support/pictures';
 import type { StaticServer } from './support/server';
 
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
@@ -124,7 +125,7 @@ describe('module documents', () => {
       await page.getByRole('button', { name: 'Alignement (1)' }).waitFor();
       const cell = page.locator('.ws-table tbody tr').first().locator('td').nth(1);
       await expect(cell.evaluate((td) => getComputedStyle(td).textAlign)).resolves.toBe('right');
-      await page.screenshot({ path: `${RESULTS}module-alignement-1280.png` });
+      await pictureOf(page, toolbar, `${RESULTS}module-alignement-1280.png`);
       await toolbar.getByRole('button', { name: 'Réinitialiser' }).click();
       await page.getByRole('button', { name: 'Alignement', exact: true }).waitFor();
       await expect(cell.evaluate((td) => getComputedStyle(td).textAlign)).resolves.not.toBe('right');
@@ -145,23 +146,19 @@ describe('module documents', () => {
       await startInModule(page, CAISSE);
       for (const size of [{ width: 1280, height: 800 }, { width: 390, height: 844 }]) {
         await page.setViewportSize(size);
-        if (size.width < 640) {
-          await page.getByRole('button', { name: 'Outils ▾' }).click();
-          await page.getByRole('button', { name: 'Fiche vierge papier' }).waitFor();
-        }
-        await page.screenshot({ path: `${RESULTS}module-outils-${size.width}-${theme}.png` });
+        if (size.width < 640) await page.getByRole('button', { name: 'Outils ▾' }).click();
+        await pictureOf(page, page.getByRole('button', { name: 'Fiche vierge papier' }), `${RESULTS}module-outils-${size.width}-${theme}.png`);
       }
       // Alignment mode shows the desktop table, even on a phone.
       await page.getByRole('button', { name: 'Alignement', exact: true }).click();
       await page.getByRole('toolbar', { name: 'Alignement et espacement des cellules du tableau' }).waitFor();
       await expect(page.locator('.ws-table--phone').count()).resolves.toBe(0);
-      await page.screenshot({ path: `${RESULTS}module-alignement-390-${theme}.png`, fullPage: true });
+      await pictureOf(page, page.getByRole('toolbar', { name: 'Alignement et espacement des cellules du tableau' }), `${RESULTS}module-alignement-390-${theme}.png`, true);
       await page.getByRole('button', { name: 'Outils ▾' }).click();
       await page.getByRole('button', { name: 'Alignement', exact: true }).click();
       await page.locator('.ws-table--phone').waitFor();
       await page.getByRole('button', { name: 'Ouvrir la fiche détaillée' }).or(page.getByRole('button', { name: /^Actions pour / }).first()).first().click();
-      await page.getByRole('dialog', { name: /^Actions — / }).waitFor();
-      await page.screenshot({ path: `${RESULTS}module-feuille-390-${theme}.png` });
+      await pictureOf(page, page.getByRole('dialog', { name: /^Actions — / }), `${RESULTS}module-feuille-390-${theme}.png`);
       expect(errors).toEqual([]);
     } finally {
       await close();

@@ -5,11 +5,13 @@
 import { writeFileSync } from 'node:fs';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { AppChrome } from './pages/app';
 import { DashboardPage } from './pages/dashboard';
 import { ModulePage } from './pages/module';
 import { WorkspacePage } from './pages/module_workspace';
 import type { WatchedPage } from './support/browser';
 import { RESULTS, ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import { pictureOf } from './support/pictures';
 import type { StaticServer } from './support/server';
 
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
@@ -56,10 +58,12 @@ describe.sequential('amounts and imported files', () => {
     // The refused amount as it looks in both themes, on a desktop and a phone.
     for (const theme of ['clair', 'sombre']) {
       if (theme === 'sombre') await page.getByRole('button', { name: 'Changer de thème' }).click();
-      await page.screenshot({ path: `${RESULTS}montant-decimales-${theme}-1280.png` });
+      await expect(new AppChrome(page).theme()).resolves.toBe(theme);
+      await pictureOf(page, ws.fieldError('encaiss'), `${RESULTS}montant-decimales-${theme}-1280.png`);
       await page.setViewportSize({ width: 390, height: 844 });
       await ws.field('encaiss').scrollIntoViewIfNeeded();
-      await page.screenshot({ path: `${RESULTS}montant-decimales-${theme}-390.png` });
+      await pictureOf(page, ws.fieldError('encaiss'), `${RESULTS}montant-decimales-${theme}-390.png`);
+      await expect(ws.fieldError('encaiss').textContent()).resolves.toBe(DECIMALS_REFUSED);
       await page.setViewportSize({ width: 1280, height: 800 });
     }
     await page.getByRole('button', { name: 'Changer de thème' }).click();
@@ -118,7 +122,7 @@ describe.sequential('amounts and imported files', () => {
     await expect(row('Famille Mabiala').textContent()).resolves.toMatch(/1\s500/);
     await expect(row('Tuyau 2" PVC').count()).resolves.toBe(1);
     await expect(row('Élégance').count()).resolves.toBe(0);
-    await page.screenshot({ path: `${RESULTS}import-ecartees-1280.png` });
+    await pictureOf(page, ws.info(), `${RESULTS}import-ecartees-1280.png`);
   });
 
   it('refuses a file whose columns name no field, creating nothing', async () => {

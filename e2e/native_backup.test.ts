@@ -36,7 +36,7 @@ afterAll(async () => {
 
 async function shot(session: NativeSession, name: string): Promise<void> {
   mkdirSync(RESULTS, { recursive: true });
-  await new Promise((r) => setTimeout(r, 300));
+  await session.settled();
   writeFileSync(`${RESULTS}${name}.png`, await session.screenshot());
 }
 

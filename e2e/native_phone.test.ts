@@ -2,6 +2,9 @@
 // desktop window (WebDriver under Xvfb) shares from its team screen, and a
 // phone-sized Chromium opens the join link on loopback. The phone joins,
 // personalises, saves, works offline, meets a conflict, and is revoked.
+// The link's host is a made-up network name that Chromium maps to 127.0.0.1:
+// like a real phone on http://<LAN address>, the page is no secure context,
+// so its sign-in hashes in WebAssembly workers, without WebCrypto.
 import { mkdirSync } from 'node:fs';
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -16,6 +19,7 @@ const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
 const CAISSE_SHORT = 'Caisse Quartier';
 const ANDROID = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0 Mobile Safari/537.36';
 const SHOTS = `${RESULTS}phone/`;
+const LAN_HOST = 'bureau-association.test';
 
 const harness = new NativeHarness();
 let session: NativeSession;
@@ -27,10 +31,10 @@ let phone: PhonePage;
 let base = '';
 let code = '';
 
-/** The server's address with its host replaced by loopback: tests never leave this machine. */
+/** The server's address under the made-up name that leads to loopback: tests never leave this machine. */
 function loopback(address: string): string {
   const url = new URL(address);
-  url.hostname = '127.0.0.1';
+  url.hostname = LAN_HOST;
   return url.toString();
 }
 
@@ -63,7 +67,7 @@ beforeAll(async () => {
   team = new NativeTeam(desktop);
   await desktop.createOwner('Président', '135790', 'Association Bloc B');
   await desktop.waitForHeading('Tableau de bord');
-  browser = await launchBrowser();
+  browser = await launchBrowser([`--host-resolver-rules=MAP ${LAN_HOST} 127.0.0.1`]);
   watched = await openWatchedPage(browser, {
     viewport: { width: 390, height: 844 },
     isMobile: true,
@@ -91,10 +95,19 @@ describe.sequential("a collaborator's phone joined to the desktop", () => {
       const badge = await team.waitForBadge((t) => t.startsWith('Actif · '));
       const link = await team.link();
       expect(link).toBe(`${badge.slice('Actif · '.length)}/rejoindre-equipe?invite=${code}`);
-      base = new URL(loopback(link)).origin;
+      // The test's own requests go straight to loopback.
+      base = `http://127.0.0.1:${new URL(link).port}`;
 
       await phone.page.goto(loopback(link));
       await expect.poll(() => phone.heading().textContent(), { timeout: 20_000 }).toBe("Rejoindre l'équipe");
+      // As on a real phone: no secure context, no WebCrypto.
+      await expect(phone.page.evaluate(() => [window.isSecureContext, globalThis.crypto?.subtle === undefined])).resolves.toEqual([false, true]);
+      const workers: string[] = [];
+      const warnings: string[] = [];
+      phone.page.on('worker', (w) => workers.push(w.url()));
+      phone.page.on('console', (m) => {
+        if (m.type() === 'warning') warnings.push(m.text());
+      });
       expect(await phone.field("Code d'invitation à 6 chiffres *").inputValue()).toBe(code);
       await shots('rejoindre');
 
@@ -109,6 +122,13 @@ describe.sequential("a collaborator's phone joined to the desktop", () => {
       await expect.poll(() => phone.heading().textContent(), { timeout: 30_000 }).toMatch(/^Tableau de bord/);
       await expect.poll(() => phone.banner().textContent()).toBe('Connecté au Wi-Fi équipe · Awa Diallo (Opérateur)SynchroniserDéconnexion');
       await expect.poll(() => phone.page.locator('.figure--device').textContent()).toBe('Mode collaborateurWi-Fi synchronisé');
+      // The first access hashed its credentials in workers, none of which failed over to the page.
+      expect(workers.length).toBeGreaterThan(0);
+      expect(warnings.filter((w) => w.startsWith('Empreintes calculées sur la page'))).toEqual([]);
+      // The update reminder belongs to the desktop: a collaborator's device neither computes nor stores it.
+      await expect(
+        phone.page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('veldor-update-') || k.startsWith('veldor-last-update'))),
+      ).resolves.toEqual([]);
       await shots('tableau-de-bord');
     });
   }, 180_000);

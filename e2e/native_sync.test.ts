@@ -116,7 +116,7 @@ describe('sync packages between two offices', () => {
       await team.open();
       await importPackage(team, fromB, 'Synchronisation : 0 ajouté(s), 0 mis à jour, 0 supprimé(s), 2 conflit(s) à arbitrer.');
       await app.waitForText('Conflit de synchronisation (2 restants)');
-      await new Promise((r) => setTimeout(r, 300));
+      await app.session.settled();
       writeFileSync(`${RESULTS}native-conflit.png`, await app.session.screenshot());
       // Receipts come in list order; the window names the household in its table.
       for (let i = 0; i < 2; i++) {

@@ -63,7 +63,8 @@ function occupy(port: number): Promise<Server> {
   return new Promise((done, fail) => {
     const server = createServer();
     server.once('error', fail);
-    server.listen(port, '0.0.0.0', () => done(server));
+    // Loopback is enough: the team server listens on every address, this one included.
+    server.listen(port, '127.0.0.1', () => done(server));
   });
 }
 

@@ -118,7 +118,7 @@ describe('updates in the desktop window', () => {
 
       mkdirSync(RESULTS, { recursive: true });
       await session.setWindowSize(1280, 800);
-      await new Promise((r) => setTimeout(r, 400));
+      await session.settled();
       writeFileSync(`${RESULTS}native-mises-a-jour-1280.png`, await session.screenshot());
     } finally {
       await session.close();

@@ -37,7 +37,7 @@ describe('records in the desktop window', () => {
       await app.waitForInfo('Enregistrement créé avec succès.');
       expect(await app.countLine()).toBe('1 élément');
       mkdirSync(RESULTS, { recursive: true });
-      await new Promise((r) => setTimeout(r, 400));
+      await session.settled();
       writeFileSync(`${RESULTS}native-module.png`, await session.screenshot());
 
       const morning = await app.exportCsv(1);

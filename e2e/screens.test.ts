@@ -13,6 +13,7 @@ import { SetupPage } from './pages/setup';
 import { openWatchedPage } from './support/browser';
 import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
 import type { StaticServer } from './support/server';
+import { settled } from './support/settled';
 
 const SIZES = [
   { name: '1280', viewport: { width: 1280, height: 800 }, phone: false },
@@ -38,8 +39,7 @@ describe.each(SIZES)('screens at $name px', (size) => {
     });
     const shots: string[] = [];
     const shoot = async (name: string) => {
-      // Let the fonts and the drawers' entrance settle before the picture.
-      await page.waitForTimeout(250);
+      await settled(page);
       expect(await new AppChrome(page).overflowsHorizontally(), `${name} déborde`).toBe(false);
       const path = `${RESULTS}${name}-${size.name}-${theme}.png`;
       await page.screenshot({ path, fullPage: true });

@@ -111,6 +111,45 @@ describe.sequential('document visuals and orientations', () => {
     await viewer.close();
   });
 
+  it('sets the label gap of every form, one set of values per presentation', async () => {
+    const ws = new WorkspacePage(page);
+    /** The room between a field's label and its box, in the module's record form. */
+    const recordFormGap = async () => {
+      await new AppChrome(page).sidebar().getByRole('button', { name: CAISSE }).click();
+      await ModulePage.waitFor(page, CAISSE);
+      await ws.add('Cotisation ou dépense').click();
+      const label = page.locator('.ws-field label', { hasText: 'Ménage' }).first();
+      const [labelBox, fieldBox] = [await label.boundingBox(), await ws.field('Ménage').boundingBox()];
+      return Math.round(fieldBox!.y - (labelBox!.y + labelBox!.height));
+    };
+    const openDisplay = async () => {
+      await page.getByRole('button', { name: 'Paramètres' }).click();
+      await page.getByRole('group', { name: 'Rubriques des paramètres' }).getByRole('button', { name: 'Affichage', exact: true }).click();
+    };
+    const gap = page.getByLabel(/^Écart libellé \(/);
+    const stored = (key: string) => page.evaluate((k) => JSON.parse(localStorage.getItem(k) ?? 'null')?.espacementLibellePx, key);
+
+    await openDisplay();
+    await gap.fill('14');
+    await page.getByText('Écart libellé (14 px)', { exact: true }).waitFor();
+    expect(await recordFormGap()).toBe(14);
+
+    // Crossing to the phone presentation with the screen open: the sliders show and save the phone's values.
+    await openDisplay();
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.getByText('Écart libellé (2 dp)', { exact: true }).waitFor();
+    await expect(gap.inputValue()).resolves.toBe('2');
+    await gap.fill('5');
+    await page.getByText('Écart libellé (5 dp)', { exact: true }).waitFor();
+    await expect(stored('veldor-form-affichage-android')).resolves.toBe(5);
+    await expect(stored('veldor-form-affichage')).resolves.toBe(14);
+    // And back: the desktop's values again, untouched.
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.getByText('Écart libellé (14 px)', { exact: true }).waitFor();
+    await expect(gap.inputValue()).resolves.toBe('14');
+    await expect(stored('veldor-form-affichage-android')).resolves.toBe(5);
+  });
+
   it('shows its four tabs finished at a desktop and a phone size, in both themes', async () => {
     await page.getByRole('button', { name: 'Paramètres' }).click();
     await page.getByRole('heading', { name: 'Orientation par défaut des impressions et exports PDF' }).waitFor();

@@ -13,6 +13,7 @@ import { WorkspacePage } from './pages/module_workspace';
 import { TeamPage } from './pages/team';
 import type { WatchedPage } from './support/browser';
 import { ownerOnDashboard, RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd, type BuiltFrontEnd } from './support/front_end';
+import { pictureOf } from './support/pictures';
 
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
 const TABLE = 'cotisations_caisse_quartier';
@@ -113,9 +114,10 @@ describe.sequential('sync packages and the conflict window', () => {
     // The window is modal: the theme is switched under it the way the theme button does.
     for (const theme of ['clair', 'sombre']) {
       await page.evaluate((t) => (document.documentElement.dataset.theme = t), theme);
-      await page.screenshot({ path: `${RESULTS}conflit-${theme}-1280.png` });
+      await pictureOf(page, differing.first(), `${RESULTS}conflit-${theme}-1280.png`);
       await page.setViewportSize({ width: 390, height: 844 });
-      await page.screenshot({ path: `${RESULTS}conflit-${theme}-390.png` });
+      await pictureOf(page, window, `${RESULTS}conflit-${theme}-390.png`);
+      await expect(differing.count()).resolves.toBe(2);
       await page.setViewportSize({ width: 1280, height: 800 });
     }
     await page.evaluate(() => (document.documentElement.dataset.theme = 'clair'));
@@ -162,9 +164,9 @@ describe.sequential('sync packages and the conflict window', () => {
     await dialog.getByRole('alert').filter({ hasText: 'La phrase secrète doit contenir au moins 6 caractères.' }).waitFor();
     for (const theme of ['clair', 'sombre']) {
       await page.evaluate((t) => (document.documentElement.dataset.theme = t), theme);
-      await page.screenshot({ path: `${RESULTS}sauvegarde-${theme}-1280.png` });
+      await pictureOf(page, dialog.getByRole('alert'), `${RESULTS}sauvegarde-${theme}-1280.png`);
       await page.setViewportSize({ width: 390, height: 844 });
-      await page.screenshot({ path: `${RESULTS}sauvegarde-${theme}-390.png` });
+      await pictureOf(page, dialog, `${RESULTS}sauvegarde-${theme}-390.png`);
       await page.setViewportSize({ width: 1280, height: 800 });
     }
     await page.evaluate(() => (document.documentElement.dataset.theme = 'clair'));

@@ -13,6 +13,7 @@ import { TeamPage } from './pages/team';
 import { openWatchedPage } from './support/browser';
 import { FAKE_URL_BASE, installFakeTeamHost } from './support/fake_team_host';
 import { ownerOnDashboard, RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd, type BuiltFrontEnd } from './support/front_end';
+import { settled } from './support/settled';
 
 let started: BuiltFrontEnd;
 
@@ -31,7 +32,7 @@ describe('team screen in a browser', () => {
     try {
       await new AppChrome(page).sidebar().getByRole('button', { name: 'Équipe', exact: true }).click();
       const team = await TeamPage.waitFor(page);
-      await expect(page.getByRole('heading', { level: 1, name: 'Équipe & Wi-Fi local' }).count()).resolves.toBe(0);
+      await expect(page.getByRole('heading', { level: 1 }).allTextContents()).resolves.toEqual(['Équipe & Wi-Fi local']);
       await expect(team.badge().textContent()).resolves.toBe('Serveur Wi-Fi arrêté');
       await expect(team.field('N° WhatsApp').inputValue()).resolves.toBe('+242 ');
 
@@ -47,6 +48,8 @@ describe('team screen in a browser', () => {
       const link = await team.link();
       expect(link).toBe(`${new URL(started.server.url).origin}/rejoindre-equipe?invite=${code}`);
       await expect(team.qr().getAttribute('alt')).resolves.toBe(`QR Code invitation ${code}`);
+      const qrBox = await team.qr().boundingBox();
+      expect([qrBox?.width, qrBox?.height]).toEqual([176, 176]);
       await expect(team.invitation().getByText('Scanner pour rejoindre').count()).resolves.toBe(1);
       const message = (await team.invitationMessage().textContent()) ?? '';
       expect(message.split('\n')).toHaveLength(18);
@@ -176,7 +179,7 @@ describe.each(SIZES)('team screen at $name px', (size) => {
       await expect(aside.locator('tbody tr td').allTextContents()).resolves.toEqual([
         'awa', 'Caisse Quartier', 'c0ffee00-123', "L'espace de stockage de l'appareil est plein : libérez de la place puis réessayez.", 'RéessayerAbandonner',
       ]);
-      await page.waitForTimeout(250);
+      await settled(page);
       expect(await chrome.overflowsHorizontally(), 'la page déborde').toBe(false);
       const path = `${RESULTS}equipe-${size.name}-${theme}.png`;
       await page.screenshot({ path, fullPage: true });

@@ -8,6 +8,7 @@ import { createInterface } from 'node:readline';
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser } from './support/browser';
+import { freePort } from './support/native';
 
 const HOST_CLI = resolve(import.meta.dirname, '../build/native/host/solvane-host-cli');
 
@@ -32,7 +33,7 @@ async function command(commande: string, args: Record<string, unknown> = {}): Pr
 beforeAll(async () => {
   cli = spawn(HOST_CLI, [], { env: { ...process.env, LOCALAPPDATA: dataFolder } });
   answers = createInterface({ input: cli.stdout })[Symbol.asyncIterator]();
-  const port = 47_900 + Math.floor(Math.random() * 1_000);
+  const port = await freePort();
   const started = await command('demarrer_serveur_wifi', { port, snapshotJson: '{}' });
   expect(started.ok, started.erreur).toBe(true);
   const status = JSON.parse(String(started.resultat)) as { actif: boolean; port: number };

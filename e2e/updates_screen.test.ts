@@ -11,6 +11,7 @@ import { SetupPage } from './pages/setup';
 import { openWatchedPage } from './support/browser';
 import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd, type BuiltFrontEnd } from './support/front_end';
 import { signedManifest } from './support/update_service';
+import { settled } from './support/settled';
 
 const SIZES = [
   { name: '1280', viewport: { width: 1280, height: 800 }, phone: false },
@@ -55,6 +56,8 @@ async function playHost(page: Page, host: FakeHost): Promise<void> {
               return JSON.stringify({ actif: false, ip: '127.0.0.1', port: 47820, url_base: '', sessions: [], revision: 0 });
             }
             if (commande === 'verifier_manifeste_maj_http') {
+              // The test may hold a check to look at the screen while it runs.
+              if (w.holdCheck === true) await new Promise<void>((r) => (w.releaseCheck = r));
               return JSON.stringify({ status: 200, body: w.manifestBody, error: '' });
             }
             if (commande === 'telecharger_et_lancer_maj_exe') {
@@ -91,7 +94,7 @@ describe.each(SIZES)('updates screen at $name px', (size) => {
     const chrome = new AppChrome(page);
     // Drawers are drawn over the window, so they are taken as the window shows them.
     const shoot = async (name: string, fullPage = true) => {
-      await page.waitForTimeout(250);
+      await settled(page);
       expect(await chrome.overflowsHorizontally(), `${name} déborde`).toBe(false);
       await page.screenshot({ path: `${RESULTS}maj-${name}-${size.name}-${theme}.png`, fullPage });
     };
@@ -157,6 +160,20 @@ describe.each(SIZES)('updates screen at $name px', (size) => {
         `Empreinte vérifiée : ${DIGEST.slice(0, 16)}… · Taille : 46,3 Mo`,
       );
       await shoot('offerte');
+
+      // While a new check runs, the update on offer cannot be installed.
+      const installButton = page.getByRole('button', { name: 'Télécharger et installer v2.2.0' });
+      await page.evaluate(() => ((window as unknown as { holdCheck: boolean }).holdCheck = true));
+      await check.click();
+      await page.getByRole('button', { name: 'Vérification…', exact: true }).waitFor();
+      expect(await installButton.isDisabled()).toBe(true);
+      await page.evaluate(() => {
+        const w = window as unknown as { holdCheck: boolean; releaseCheck(): void };
+        w.holdCheck = false;
+        w.releaseCheck();
+      });
+      await check.waitFor();
+      expect(await installButton.isEnabled()).toBe(true);
 
       await page.getByRole('button', { name: 'Télécharger et installer v2.2.0' }).click();
       await page.getByRole('button', { name: 'Téléchargement sécurisé…' }).waitFor();

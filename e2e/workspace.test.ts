@@ -8,6 +8,7 @@ import { WorkspacePage } from './pages/module_workspace';
 import type { WatchedPage } from './support/browser';
 import { storedRows } from './support/bulk_records';
 import { RESULTS, ownerOnDashboard, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
+import { pictureOf } from './support/pictures';
 import type { StaticServer } from './support/server';
 
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
@@ -211,10 +212,9 @@ describe.sequential('module workspace', () => {
     await page.setViewportSize({ width: 390, height: 844 });
     await page.locator('.ws-table--phone').waitFor();
     await expect(page.locator('.ws-totals td').first().textContent()).resolves.toBe('Total (3)');
-    await page.screenshot({ path: `${RESULTS}workspace-liste-390.png`, fullPage: true });
+    await pictureOf(page, page.locator('.ws-totals'), `${RESULTS}workspace-liste-390.png`, true);
     await page.setViewportSize({ width: 1280, height: 800 });
-    await page.locator('.ws-table-wrap').waitFor();
-    await page.screenshot({ path: `${RESULTS}workspace-liste-1280.png`, fullPage: true });
+    await pictureOf(page, page.locator('.ws-table-wrap'), `${RESULTS}workspace-liste-1280.png`, true);
   });
 
   it('practises the form on training records, apart from the real ones', async () => {
@@ -225,7 +225,7 @@ describe.sequential('module workspace', () => {
     await expect.poll(() => ws.countLine()).toBe('0 élément');
     await create({ tiers: 'Famille Essai', date: '01/02/2026', attendu: '1000', verse: '1000' });
     await expect(ws.countLine()).resolves.toBe('1 élément');
-    await page.screenshot({ path: `${RESULTS}workspace-formation-1280.png` });
+    await pictureOf(page, banner, `${RESULTS}workspace-formation-1280.png`);
     await page.getByRole('button', { name: 'Revenir au mode opérationnel' }).click();
     await banner.waitFor({ state: 'detached' });
     await expect.poll(() => ws.countLine()).toBe('3 éléments');

@@ -8,6 +8,7 @@ import { SetupPage } from './pages/setup';
 import { openWatchedPage } from './support/browser';
 import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
 import type { StaticServer } from './support/server';
+import { settled } from './support/settled';
 
 const CAISSE = 'Cotisations Ménages & Caisse du Quartier';
 const SIZES = [
@@ -33,7 +34,7 @@ describe.each(SIZES)('workspace at $name px', (size) => {
       ...(size.phone ? { deviceScaleFactor: 2, isMobile: true, hasTouch: true } : {}),
     });
     const shoot = async (name: string) => {
-      await page.waitForTimeout(200);
+      await settled(page);
       const overflows = await new AppChrome(page).overflowsHorizontally();
       await page.screenshot({ path: `${RESULTS}workspace-${name}-${size.name}-${theme}.png`, fullPage: true });
       expect(overflows, `${name} déborde`).toBe(false);

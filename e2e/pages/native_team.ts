@@ -65,8 +65,7 @@ export class NativeTeam {
   async qrImage(): Promise<Buffer> {
     const img = await this.session.waitForXPath(`${INVITATION}//img`);
     await this.session.execute("arguments[0].scrollIntoView({ block: 'center' })", { [ELEMENT]: img });
-    // Let the scroll settle before the picture.
-    await new Promise((r) => setTimeout(r, 300));
+    await this.session.settled(img);
     const box = await this.session.execute<{ x: number; y: number; w: number; h: number; ratio: number }>(
       `const r = arguments[0].getBoundingClientRect();
        return { x: r.left, y: r.top, w: r.width, h: r.height, ratio: window.devicePixelRatio || 1 };`,

@@ -24,8 +24,14 @@ export class ViewerPage {
     return this.page.locator('.a4-zoom__value').filter({ hasText: /^Page \d+ sur \d+$/ });
   }
 
+  orientationRadio(name: 'Portrait' | 'Paysage'): Locator {
+    return this.dialog().getByRole('radiogroup', { name: 'Orientation du document A4 (impression et PDF)' }).getByRole('radio', { name });
+  }
+
+  /** Chooses an orientation and waits until the viewer shows it. */
   async orientation(name: 'Portrait' | 'Paysage'): Promise<void> {
-    await this.page.getByRole('radiogroup', { name: 'Orientation du document A4 (impression et PDF)' }).getByRole('radio', { name }).click();
+    await this.orientationRadio(name).click();
+    await this.orientationRadio(name).and(this.page.locator('[aria-checked="true"]')).waitFor();
   }
 
   /** "Enregistrer PDF" without a host: the browser downloads the file. */

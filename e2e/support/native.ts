@@ -5,9 +5,13 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
+/** The W3C WebDriver key that names an element in scripts' arguments. */
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
 export const NATIVE_BINARY = resolve(import.meta.dirname, '../../build/native/host/solvane');
 
-async function freePort(): Promise<number> {
+/** A port nobody listens on at this moment, chosen by the system. */
+export async function freePort(): Promise<number> {
   return new Promise((done, fail) => {
     const server = createServer();
     server.once('error', fail);
@@ -157,6 +161,34 @@ export class NativeSession {
 
   async setWindowSize(width: number, height: number): Promise<void> {
     await this.harness.request('POST', `/session/${this.id}/window/rect`, { width, height });
+  }
+
+  /**
+   * Waits until the window stands still: fonts loaded, no animation running
+   * (a spinner that never ends aside), and the window's size and scroll
+   * position, and where `element` shows when one is given (an inner box may
+   * be the one scrolling), the same at two reads in a row.
+   */
+  async settled(element?: string, ms = 10_000): Promise<void> {
+    const state = () =>
+      this.execute<string>(
+        `const moving = document.getAnimations().some((a) => a.playState === 'running' && a.effect?.getTiming().iterations !== Infinity);
+        if (document.fonts.status !== 'loaded' || moving) return '';
+        const r = arguments[0] ? arguments[0].getBoundingClientRect() : { x: 0, y: 0 };
+        return [innerWidth, innerHeight, scrollX, scrollY, r.x, r.y].join(',');`,
+        element === undefined ? null : { [ELEMENT]: element },
+      );
+    let previous = '';
+    await waitFor('fenêtre immobile', async () => {
+      const now = await state();
+      const steady = now !== '' && now === previous;
+      previous = now;
+      return steady ? true : undefined;
+    }, ms);
+    // What stands still is also painted: two frames later the window shows it.
+    await this.executeAsync<boolean>(
+      'const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));',
+    );
   }
 
   async screenshot(): Promise<Buffer> {

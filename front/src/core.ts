@@ -322,3 +322,10 @@ export function application_slug(packageId: string): string {
 function toJson(field: FieldDef): Json {
   return field as unknown as Json;
 }
+
+// --- Exchange
+
+/** A record's `version_enregistrement` as a sync package compares it (missing or unreadable: 1). */
+export function record_version(record: object): number {
+  return typed<number>('record_version', [record as Json]);
+}

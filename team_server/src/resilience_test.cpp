@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <fstream>
 #include <map>
 #include <set>
@@ -333,6 +334,10 @@ TEST_F(Resilience, ParallelChangesEndInOneConsistentState) {
                                 sign_in("oper", "pin-oper", "mdp-oper")};
   const Json initial_tables = snapshot_["tables"];
   std::atomic<int> accepted{0};
+  std::atomic<int> refused{0};
+  // Each round the three writers read, then all write to the same record at
+  // once: the ones that read the same version as a faster writer must conflict.
+  std::barrier round(3);
   std::vector<std::thread> writers;
   for (int w = 0; w < 3; ++w) {
     writers.emplace_back([&, w] {
@@ -355,13 +360,17 @@ TEST_F(Resilience, ParallelChangesEndInOneConsistentState) {
                   {"record", {{"id", id}, {"par", w}}},
                   {"base_version", base}};
         }
+        round.arrive_and_wait();
         const Reply reply = mutate(body, tokens[w]);
         if (reply.status == 200) ++accepted;
+        if (reply.status == 409) ++refused;
         EXPECT_TRUE(reply.status == 200 || reply.status == 409) << reply.body;
       }
     });
   }
   for (std::thread& t : writers) t.join();
+  EXPECT_GT(refused.load(), 0) << "no writer ever met a conflict";
+  EXPECT_EQ(accepted.load() + refused.load(), 75);
 
   TeamState loaded;
   loaded.identifiant_paquet = "com.veldor.solvane";

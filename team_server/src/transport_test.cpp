@@ -26,22 +26,30 @@ TEST(PortChoice, TenPortsFromTheRequestedOneBelow65535) {
   }
 }
 
-TEST(PortChoice, BusyPortsAreSkippedThenTheSystemChooses) {
-  std::vector<PortBlocker> blockers;
-  blockers.emplace_back(65530);
-  blockers.emplace_back(65531);
-  for (const PortBlocker& b : blockers) {
-    if (!b.holding()) GTEST_SKIP() << "ports 65530-65531 are in use on this machine";
+TEST(PortChoice, BusyPortsAreSkipped) {
+  // A port the system has just found free, and the two before it made busy: held
+  // here, or already taken by another program, busy either way. Another
+  // program may take the free one meanwhile, so the draw is tried again; a
+  // listener that does not skip to it fails every time.
+  bool skipped = false;
+  for (int attempt = 0; attempt < 20 && !skipped; ++attempt) {
+    const std::uint16_t free = testing::free_port();
+    if (free < 3 || free > 65525) continue;
+    std::vector<PortBlocker> blockers;
+    blockers.emplace_back(static_cast<std::uint16_t>(free - 2));
+    blockers.emplace_back(static_cast<std::uint16_t>(free - 1));
+    ListenOutcome next = open_listener(static_cast<std::uint16_t>(free - 2));
+    ASSERT_TRUE(next.error.empty()) << next.error;
+    skipped = next.port == free;
   }
-  ListenOutcome next = open_listener(65530);
-  ASSERT_TRUE(next.error.empty()) << next.error;
-  EXPECT_EQ(next.port, 65532);
-  next.socket = Socket();
+  EXPECT_TRUE(skipped) << "the first free port after two busy ones was never chosen";
+}
 
-  for (std::uint16_t p = 65532; p <= 65534; ++p) blockers.emplace_back(p);
-  for (const PortBlocker& b : blockers) {
-    if (!b.holding()) GTEST_SKIP() << "ports 65532-65534 are in use on this machine";
-  }
+TEST(PortChoice, TheSystemChoosesWhenEveryCandidateIsBusy) {
+  // From 65530 the candidates are 65530 to 65534. Each is held here or, when it
+  // cannot be, already busy: either way the listener must go past all of them.
+  std::vector<PortBlocker> blockers;
+  for (std::uint16_t p = 65530; p <= 65534; ++p) blockers.emplace_back(p);
   const ListenOutcome system_chosen = open_listener(65530);
   ASSERT_TRUE(system_chosen.error.empty()) << system_chosen.error;
   EXPECT_NE(system_chosen.port, 0);

@@ -4,6 +4,18 @@
 #include "solvane/exchange/package_compare.hpp"
 
 namespace solvane::api {
+namespace {
+
+// A table of records: every element an object, as the store holds them.
+const Json& records_of(const Json& args, std::size_t i) {
+  const Json& records = array_arg(args, i);
+  for (const Json& r : records) {
+    if (!r.is_object()) throw BadArgument("Un enregistrement doit être un objet JSON.");
+  }
+  return records;
+}
+
+}  // namespace
 
 void add_exchange_operations(OperationTable& table) {
   OperationTable ops = {
@@ -12,13 +24,16 @@ void add_exchange_operations(OperationTable& table) {
       {"compare_package_table",
        [](const Json& a) {
          const exchange::PackageComparison c =
-             exchange::compare_package_table(records_arg(a, 0), records_arg(a, 1));
+             exchange::compare_package_table(records_of(a, 0), records_of(a, 1));
          Json conflicts = Json::array();
          for (const auto& k : c.conflicts) {
            conflicts.push_back(Json{{"local", k.local}, {"distant", k.incoming}});
          }
          return Json{{"ajoutes", c.added}, {"remplaces", c.replaced}, {"conflits", conflicts}};
        }},
+      // The version the comparison reads, for the conflict window and its resolution.
+      {"record_version",
+       [](const Json& a) { return number_to_json(exchange::record_version(object_arg(a, 0))); }},
   };
   for (auto& op : ops) table.push_back(std::move(op));
 }

@@ -117,6 +117,7 @@ void add_training_operations(OperationTable& table) {
     }
     return out;
   });
+  table.emplace_back("quiz_pass_mark", [](const Json&) { return Json(learning::kPassMark); });
   table.emplace_back("grade_evaluation", [](const Json& a) {
     const auto e = learning::grade_evaluation(
         module_arg(a, 0), answers_arg(a, 1), stored_result_arg(a, 2), text_arg(a, 3),

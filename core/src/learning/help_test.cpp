@@ -26,19 +26,21 @@ modules::ModuleDef module_without_documents_or_required_fields() {
 }
 
 TEST(LearningHelp, ModuleTabOfTheCatalogue) {
-  const auto& m = modules::module_by_id("module5");
-  const auto card = help_module_card(m);
-  EXPECT_EQ(card.titre, "Module : " + m.nom);
-  EXPECT_EQ(card.objet, m.objet_central);
-  EXPECT_EQ(card.document, m.documents.front().nom);
-  EXPECT_EQ(card.bouton, "Ouvrir " + m.nom);
+  const auto card = help_module_card(modules::module_by_id("module5"));
+  EXPECT_EQ(card.titre, "Module : Cotisations Ménages & Caisse du Quartier");
+  EXPECT_EQ(card.objet, "Cotisation ou dépense");
+  EXPECT_EQ(card.document,
+            "Quittance officielle de cotisation et état financier de l'association de quartier A4");
+  EXPECT_EQ(card.bouton, "Ouvrir Cotisations Ménages & Caisse du Quartier");
   ASSERT_EQ(card.etapes.size(), 4U);
   EXPECT_EQ(card.etapes[0][1], (TextPiece{"« + »", true}));
-  std::string required;
-  for (const auto& f : m.champs) {
-    if (f.obligatoire) required += (required.empty() ? "" : ", ") + f.libelle;
-  }
-  EXPECT_EQ(card.etapes[1][1], (TextPiece{required, true}));
+  // The required fields in field order; the computed "Reste à recouvrer" and
+  // the optional observations are not among them.
+  EXPECT_EQ(card.etapes[1][1],
+            (TextPiece{"N° reçu / pièce, Date opération, Ménage, parcelle ou tiers, Objet du "
+                       "mouvement, Mode de versement, Montant appelé / prévu, Somme "
+                       "encaissée/payée, Statut",
+                       true}));
   EXPECT_EQ(plain(card.etapes[3]),
             "Utilisez Fiche vierge en tête de liste pour imprimer un relevé papier à remplir sur "
             "le terrain puis reporter sans doublon, ou CSV pour exporter / importer vos tableaux.");
@@ -77,9 +79,9 @@ TEST(LearningHelp, GuideOfTheCatalogue) {
     EXPECT_EQ(guide.sections[i].titre.substr(0, 3), std::to_string(i + 1) + ". ");
   }
   EXPECT_EQ(guide.sections[2].titre, "3. Sauvegardes chiffrées et verrouillage par code PIN");
-  const auto& m1 = modules::module_by_id("module1");
   EXPECT_EQ(guide.sections[3].paragraphes[0],
-            "Document officiel associé : " + m1.documents.front().nom + ".");
+            "Document officiel associé : Fiche d'adhésion de parcelle et registre officiel des "
+            "résidents du quartier A4.");
 }
 
 }  // namespace

@@ -19,22 +19,43 @@ ModuleDef bare_module(std::vector<FieldDef> fields, std::vector<modules::Documen
   return m;
 }
 
-TEST(LearningQuiz, QuestionsOfEveryModuleFollowTheirDefinition) {
-  for (const auto& m : modules::catalogue()) {
-    SCOPED_TRACE(m.id);
-    const auto qs = quiz_questions(m);
+TEST(LearningQuiz, QuestionsOfEveryModuleNameItsObjectFieldAndDocument) {
+  const struct {
+    const char* module;
+    const char* question;
+    const char* object;
+    const char* field;  // the first required field
+    const char* document;
+  } cases[] = {
+      {"module1", "Quel objet métier principal gère le module « Ménages, Parcelles & Adhérents » ?",
+       "Ménage ou adhérent", "N° parcelle / carte",
+       "Fiche d'adhésion de parcelle et registre officiel des résidents du quartier A4"},
+      {"module2",
+       "Quel objet métier principal gère le module « Salubrité, Travaux Citoyens & Cadre de Vie » ?",
+       "Opération citoyenne", "Réf. journée citoyenne",
+       "Compte-rendu d'opération citoyenne de propreté et d'assainissement A4"},
+      {"module3",
+       "Quel objet métier principal gère le module « Veille Sécurité, Éclairage & Médiation » ?",
+       "Dossier veille ou médiation", "N° registre veille",
+       "Procès-verbal de médiation amiable ou fiche de veille citoyenne du quartier A4"},
+      {"module4",
+       "Quel objet métier principal gère le module « Fêtes de Solidarité, Entraide & Matériel » ?",
+       "Action sociale ou matériel", "Réf. entraide / prêt",
+       "Attestation d'entraide fraternelle et bon de prêt du matériel commun A4"},
+      {"module5",
+       "Quel objet métier principal gère le module « Cotisations Ménages & Caisse du Quartier » ?",
+       "Cotisation ou dépense", "N° reçu / pièce",
+       "Quittance officielle de cotisation et état financier de l'association de quartier A4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.module);
+    const auto qs = quiz_questions(modules::module_by_id(c.module));
     ASSERT_EQ(qs.size(), 5U);
-    EXPECT_EQ(qs[0].question, "Quel objet métier principal gère le module « " + m.nom + " » ?");
-    EXPECT_EQ(qs[0].options[0], m.objet_central);
-    EXPECT_EQ(qs[0].explication, "Le module « " + m.nom +
-                                     " » est dédié à la gestion complète de « " + m.objet_central +
-                                     " » sur votre appareil.");
-    EXPECT_EQ(qs[1].options[1], quiz_field_label(m));
-    EXPECT_EQ(qs[2].options[1], m.documents.front().nom);
-    EXPECT_EQ(qs[2].explication,
-              "Chaque fiche ou liste permet d'éditer, d'imprimer et "
-              "d'enregistrer en PDF A4 « " +
-                  m.documents.front().nom + " ».");
+    EXPECT_EQ(qs[0].question, c.question);
+    EXPECT_EQ(qs[0].options[0], c.object);
+    EXPECT_EQ(qs[1].options[1], c.field);
+    EXPECT_EQ(qs[2].options[1], c.document);
+    // The right option's place is the same in every module's paper.
     const std::vector<std::size_t> correct = {0, 1, 1, 0, 1};
     for (std::size_t i = 0; i < 5; ++i) {
       EXPECT_EQ(qs[i].id, "q" + std::to_string(i + 1));
@@ -42,6 +63,14 @@ TEST(LearningQuiz, QuestionsOfEveryModuleFollowTheirDefinition) {
       EXPECT_EQ(qs[i].correcte, correct[i]);
     }
   }
+  const auto qs = quiz_questions(modules::module_by_id("module5"));
+  EXPECT_EQ(qs[0].explication,
+            "Le module « Cotisations Ménages & Caisse du Quartier » est dédié à la gestion "
+            "complète de « Cotisation ou dépense » sur votre appareil.");
+  EXPECT_EQ(qs[2].explication,
+            "Chaque fiche ou liste permet d'éditer, d'imprimer et d'enregistrer en PDF A4 « "
+            "Quittance officielle de cotisation et état financier de l'association de quartier "
+            "A4 ».");
 }
 
 TEST(LearningQuiz, FieldAndDocumentFallBacks) {
@@ -92,8 +121,8 @@ TEST(LearningQuiz, GradingKeepsBestMarkFirstReferenceAndFirstDates) {
   EXPECT_EQ(pass.note, 16);
   EXPECT_TRUE(pass.reussie);
   EXPECT_EQ(pass.message,
-            "Évaluation réussie pour « " + m.nom +
-                " » : 16/20 (4/5 bonnes réponses). Certificat et corrigé officiels débloqués !");
+            "Évaluation réussie pour « Salubrité, Travaux Citoyens & Cadre de Vie » : 16/20 (4/5 "
+            "bonnes réponses). Certificat et corrigé officiels débloqués !");
   EXPECT_EQ(pass.resultat.etat, "reussi");
   EXPECT_EQ(pass.resultat.reference, "CERT-SLV-MODULE2-9876");
   EXPECT_EQ(pass.resultat.date_reussite, "03/12/2026");

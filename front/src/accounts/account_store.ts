@@ -5,6 +5,7 @@ import { read_transaction, write_transaction } from '../store/db';
 import { StoreError } from '../store/errors';
 import { append_journal_entry } from '../store/journal';
 import { hash_credential, random_hex } from './credentials';
+import { is_six_digits } from './pin';
 
 export const ACCOUNTS_TABLE = 'comptes';
 /** Settings row holding the organisation profile. */
@@ -12,7 +13,6 @@ export const STRUCTURE_KEY = 'structure';
 export const OWNER_ROLE = 'proprietaire';
 
 const SALT_BYTES = 16;
-const PIN_PATTERN = /^[0-9]{6}$/;
 const NO_IDENTIFIANT = "L'identifiant Propriétaire est obligatoire.";
 const BAD_PIN = 'Le code PIN doit comporter exactement 6 chiffres.';
 
@@ -116,7 +116,7 @@ export async function create_owner(
 ): Promise<Account> {
   const name = identifiant.trim();
   if (name === '') throw new Error(NO_IDENTIFIANT);
-  if (!PIN_PATTERN.test(pin)) throw new Error(BAD_PIN);
+  if (!is_six_digits(pin)) throw new Error(BAD_PIN);
   const sel_hex = random_hex(SALT_BYTES);
   // Hashed before the transaction opens: only store requests may be awaited inside it.
   const pin_hash_hex = await hash_credential(pin, sel_hex);

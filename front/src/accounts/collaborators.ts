@@ -9,12 +9,11 @@ import { META_TABLE } from '../store/tombstones';
 import { ACCOUNTS_TABLE, OWNER_ROLE, type Account } from './account_store';
 import { hash_credential, random_hex } from './credentials';
 import { invitations_in, new_invitation, store_invitations } from './invitations';
+import { is_six_digits } from './pin';
 import * as T from './texts';
 
 const SALT_BYTES = 16;
-const PIN_PATTERN = /^[0-9]{6}$/;
 const MIN_PASSWORD = 6;
-const CODE_PATTERN = /^[0-9]{6}$/;
 /** The roles the creation form offers; a second owner is never made here. */
 export const OFFERED_ROLES = ['gestionnaire', 'operateur', 'lecteur'] as const;
 
@@ -40,7 +39,7 @@ export function creation_problem(form: NewCollaborator): string | null {
     form.nomComplet.trim() !== '' &&
     form.identifiant.trim() !== '' &&
     form.motDePasse.length >= MIN_PASSWORD &&
-    PIN_PATTERN.test(form.pin) &&
+    is_six_digits(form.pin) &&
     (OFFERED_ROLES as readonly string[]).includes(form.role);
   return complete ? null : T.CREATE_INCOMPLETE;
 }
@@ -135,7 +134,7 @@ export async function set_collaborator_active(
 
 /** The owner checks a code typed on this device; a valid one is consumed. */
 export async function validate_invitation_code(code: string): Promise<Outcome<Invitation>> {
-  if (!CODE_PATTERN.test(code)) return { ok: false, message: T.CODE_NOT_SIX_DIGITS };
+  if (!is_six_digits(code)) return { ok: false, message: T.CODE_NOT_SIX_DIGITS };
   return write_transaction([META_TABLE, JOURNAL_TABLE], async (tx): Promise<Outcome<Invitation>> => {
     const list = (await invitations_in(tx)) ?? [];
     const index = list.findIndex((i) => i.code === code);

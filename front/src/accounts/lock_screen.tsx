@@ -76,7 +76,7 @@ export function LockScreen({
   };
 
   return (
-    <div class="gate">
+    <main class="gate">
       <form class="gate-card gate-card--lock" aria-labelledby="lock-title" onSubmit={(e) => void submit(e)} noValidate>
         <div class="lock-head">
           <AppLogo size={58} />
@@ -159,6 +159,6 @@ export function LockScreen({
           <span>{verifying ? LOCK_VERIFYING_BUTTON : LOCK_SUBMIT}</span>
         </button>
       </form>
-    </div>
+    </main>
   );
 }

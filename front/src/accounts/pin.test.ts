@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ok_enabled, pin_digits, pin_status, press_key, type KeypadKey } from './pin';
+import { is_six_digits, ok_enabled, pin_digits, pin_status, press_key, type KeypadKey } from './pin';
 
 describe('PIN field', () => {
   it.each([
@@ -12,6 +12,20 @@ describe('PIN field', () => {
     ['12.5e3', '1253'],
   ])('keeps %j as %j', (typed, kept) => {
     expect(pin_digits(typed)).toBe(kept);
+  });
+});
+
+describe('six digits', () => {
+  it.each([
+    ['123456', true],
+    ['000000', true],
+    ['12345', false],
+    ['1234567', false],
+    ['12345a', false],
+    [' 123456', false],
+    ['١٢٣٤٥٦', false],
+  ])('%j is six digits: %s', (text, six) => {
+    expect(is_six_digits(text)).toBe(six);
   });
 });
 

@@ -1,10 +1,18 @@
-// PIN entry rules shared by the set-up screen and the lock screen: digits
-// only, six at most, and the keypad and status line of the lock screen.
+// The six-digit rule of PINs and invitation codes, the filter of every field
+// that takes them (digits only, six at most), and the keypad and status line
+// of the lock screen.
 import { STATUS_EMPTY, STATUS_ERROR, STATUS_READY, STATUS_TYPING, STATUS_VERIFYING } from './texts';
 
 export const PIN_LENGTH = 6;
 
-/** What a PIN field keeps of what was typed or pasted. */
+const SIX_DIGITS = /^[0-9]{6}$/;
+
+/** Whether a PIN or an invitation code is exactly six digits 0 to 9. */
+export function is_six_digits(text: string): boolean {
+  return SIX_DIGITS.test(text);
+}
+
+/** What a PIN or code field keeps of what was typed or pasted. */
 export function pin_digits(typed: string): string {
   return typed.replace(/[^0-9]/g, '').slice(0, PIN_LENGTH);
 }

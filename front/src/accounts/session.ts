@@ -1,6 +1,7 @@
 // Who works on this device: the start-up decision, the accounts offered on
 // the lock screen and `sign_in`. The shell holds the resulting state.
 import type { Account } from './account_store';
+import { is_six_digits } from './pin';
 import {
   LOCK_START_REASON,
   SIGN_IN_BAD_PIN,
@@ -14,7 +15,6 @@ import {
 /** Launch-scoped value naming the signed-in account. */
 export const SESSION_UID_KEY = 'veldor-session-uid';
 
-const PIN_PATTERN = /^[0-9]{6}$/;
 
 export type StartDecision =
   | { etat: 'installation' }
@@ -73,7 +73,7 @@ function refuse(message: string, pinIncorrect = false): SignInOutcome {
 export async function sign_in(identifiant: string, pin: string, env: SignInEnv): Promise<SignInOutcome> {
   const wanted = identifiant.trim().toLowerCase();
   if (wanted === '') return refuse(SIGN_IN_NO_IDENTIFIANT);
-  if (!PIN_PATTERN.test(pin)) return refuse(SIGN_IN_BAD_PIN);
+  if (!is_six_digits(pin)) return refuse(SIGN_IN_BAD_PIN);
   const compte = env.accounts.find((a) => a.identifiant.toLowerCase() === wanted);
   if (compte === undefined) return refuse(SIGN_IN_UNKNOWN);
   // A revoked account is refused before any hash is spent on it.

@@ -3,6 +3,7 @@
 import { country_by_code, country_mentions, DEFAULT_COUNTRY_CODE } from '../shell/settings/countries';
 import { devicePrefs, isRecord, readJson, type KeyValueStore } from '../shell/prefs';
 import type { Structure } from './account_store';
+import { is_six_digits } from './pin';
 import { SETUP_BAD_PIN, SETUP_NO_IDENTIFIANT } from './texts';
 
 export const SETUP_DRAFT_KEY = 'veldor-assistant-draft-v1';
@@ -65,7 +66,7 @@ export function clear_setup_draft(prefs: KeyValueStore = devicePrefs): void {
 /** The first failed rule, or null when the account may be created. */
 export function check_setup(identifiant: string, pin: string): string | null {
   if (identifiant.trim() === '') return SETUP_NO_IDENTIFIANT;
-  if (!/^[0-9]{6}$/.test(pin)) return SETUP_BAD_PIN;
+  if (!is_six_digits(pin)) return SETUP_BAD_PIN;
   return null;
 }
 

@@ -88,7 +88,7 @@ export function SetupScreen({ onCreated }: { onCreated(account: Account, structu
   );
 
   return (
-    <div class="gate">
+    <main class="gate">
       <form class="gate-card gate-card--setup" aria-labelledby="setup-title" onSubmit={(e) => void submit(e)} noValidate>
         <div class="gate-card__head">
           <AppLogo size={52} />
@@ -160,6 +160,6 @@ export function SetupScreen({ onCreated }: { onCreated(account: Account, structu
           </button>
         </div>
       </form>
-    </div>
+    </main>
   );
 }

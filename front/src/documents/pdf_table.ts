@@ -76,12 +76,15 @@ export function table_layout(padding: [number, number]): PdfTableLayout {
 export function pdf_table(doc: A4Document, orientation: Orientation, tailOnNextPage = false): PdfNode[] {
   const count = doc.entetes.length;
   const columnAlign = (i: number) => doc.alignements?.[i];
-  const header = doc.entetes.map((text, i) => ({
-    ...(cell(text, doc.alignementsEntetes?.[i], columnAlign(i)) as object),
-    bold: true,
-    color: '#FFFFFF',
-    fillColor: BLUE,
-  }));
+  // Fresh cells for each table: the PDF writer marks the cells it lays out,
+  // and a header row it has already drawn once would not be drawn again.
+  const header = () =>
+    doc.entetes.map((text, i) => ({
+      ...(cell(text, doc.alignementsEntetes?.[i], columnAlign(i)) as object),
+      bold: true,
+      color: '#FFFFFF',
+      fillColor: BLUE,
+    }));
   const body = doc.lignes.map((row, r) =>
     Array.from({ length: count }, (_, i) => {
       const node = cell(row[i] ?? '', doc.alignementsCellules?.[r]?.[i], columnAlign(i)) as object;
@@ -105,7 +108,7 @@ export function pdf_table(doc: A4Document, orientation: Orientation, tailOnNextP
       headerRows: 1,
       dontBreakRows: true,
       widths: Array.from({ length: count }, () => '*'),
-      body: [header, ...rows],
+      body: [header(), ...rows],
       ...handwritten,
     },
     layout: table_layout(table_padding(orientation, doc.densiteTableau)),

@@ -1,12 +1,13 @@
-// A document the shell itself opens (reports, journal): rebuilt on each
-// orientation change, printed and saved through the usual outcomes.
+// A document the shell itself opens (reports, journal): opened in the
+// orientation its request names, rebuilt on each orientation change, printed
+// and saved through the usual outcomes.
 import { useLayoutEffect, useMemo, useState } from 'preact/hooks';
 import { useShell } from '../shell/shell_context';
 import type { A4Document, Orientation } from './model';
 import { print_a4, save_pdf } from './pdf_actions';
 import * as T from './texts';
 import { close_open_viewer_menu } from './viewer_back';
-import { remember_orientation, remembered_orientations } from './orientation_memory';
+import { remember_orientation } from './orientation_memory';
 import { A4Viewer, type ViewerOperations } from './viewer';
 
 export interface ShellDocumentRequest {
@@ -57,7 +58,9 @@ function remembered_type(request: ShellDocumentRequest): 'liste' | 'fiche' {
 
 export function ShellDocumentViewer({ request, onClose }: { request: ShellDocumentRequest; onClose(): void }) {
   const [type] = useState(() => remembered_type(request));
-  const [orientation, setOrientationState] = useState(() => remembered_orientations()[type]);
+  // Each shell document opens in its own orientation; a choice in the viewer
+  // rebuilds it and is remembered for the documents of its type.
+  const [orientation, setOrientationState] = useState(request.orientation);
   const setOrientation = (o: Orientation) => {
     remember_orientation(type, o);
     setOrientationState(o);

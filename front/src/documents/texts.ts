@@ -23,6 +23,7 @@ export const DEFAULT_PRINTED = 'Impression prête.';
 export const DEFAULT_SAVED = 'PDF enregistré.';
 export const DEFAULT_OPENED = 'PDF ouvert.';
 
+export const STAGE_NAME = 'Pages du document A4';
 export const VIEWER_LABEL = (title: string) => `Visualiseur PDF A4 : ${title}`;
 export const BACK = 'Retour';
 export const BACK_NAME = "Retour à l'écran précédent";

@@ -145,7 +145,8 @@ export function A4Viewer({ doc, onOrientation, operations, onClose, certificate 
             <button type="button" class="button" disabled={index >= count - 1} onClick={() => setPageIndex(index + 1)}>{T.NEXT}</button>
           </div>
         </div>
-        <div class="a4-stage" ref={stage}>
+        {/* A scrolled area the keyboard reaches too, to read a zoomed page. */}
+        <div class="a4-stage" ref={stage} role="region" aria-label={T.STAGE_NAME} tabIndex={0}>
           {view && page && (
             <div class="a4-scroll" style={{ width: `${w * zoom}px`, height: `${Math.max(h, sheet.current?.scrollHeight ?? h) * zoom}px` }}>
               <div ref={sheet} class="a4-scale" style={{ width: `${w}px`, minHeight: `${h}px`, transform: `scale(${zoom})` }}>

@@ -1,7 +1,7 @@
 // Backups against an independent implementation (Node's own crypto module),
 // and restores that are all or nothing.
 import { createCipheriv, createDecipheriv, pbkdf2Sync, randomBytes } from 'node:crypto';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { save_record } from '../store/records';
 import { dump_store, fresh_store, journal_rows, raw_db, restore_seams } from '../store/testing';
 import { backup_file_text, restore_backup } from './backup_actions';
@@ -98,6 +98,23 @@ describe('restore', () => {
     await expect(restore_backup(broken, PHRASE, 'awa')).resolves.toMatchObject({ ok: false });
     await expect(restore_backup('pas du JSON', PHRASE, 'awa')).resolves.toMatchObject({ ok: false });
     expect(await dump_store()).toEqual(before);
+  });
+
+  it('refuses at once a file asking for more than ten million iterations', async () => {
+    const envelope = await encrypt_backup({ [HOUSEHOLDS]: [] }, PHRASE, FEW);
+    // No key is even prepared: the file is refused before any derivation starts.
+    const importKey = vi.spyOn(globalThis.crypto.subtle, 'importKey').mockRejectedValue(new Error('dérivation lancée'));
+    try {
+      for (const iterations of [10_000_001, 2 ** 31]) {
+        await expect(restore_backup(JSON.stringify({ ...envelope, iterations }), PHRASE, 'awa')).resolves.toEqual({
+          ok: false,
+          error: 'Phrase secrète incorrecte ou fichier de sauvegarde invalide.',
+        });
+      }
+      expect(importKey).not.toHaveBeenCalled();
+    } finally {
+      importKey.mockRestore();
+    }
   });
 
   it('restores only the tables the payload holds', async () => {

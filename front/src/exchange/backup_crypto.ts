@@ -2,6 +2,8 @@
 // derived from the owner's phrase by PBKDF2-HMAC-SHA-256. WebCrypto does the
 // work, off the page's thread; the phrase is never kept.
 export const BACKUP_ITERATIONS = 600_000;
+/** Far above any sane file: a larger count would hold the restore for half an hour. */
+export const MAX_BACKUP_ITERATIONS = 10_000_000;
 const SALT_BYTES = 16;
 const IV_BYTES = 12;
 const MIN_PHRASE = 6;
@@ -70,6 +72,7 @@ export async function decrypt_backup(envelope: unknown, phrase: string): Promise
   const e = envelope as Record<string, unknown>;
   const n = e.iterations;
   const iterations = typeof n === 'number' && Number.isInteger(n) && n > 0 ? n : BACKUP_ITERATIONS;
+  if (iterations > MAX_BACKUP_ITERATIONS) throw new Error('itérations hors limites');
   const key = await derive_backup_key(phrase, bytes_of(e.sel), iterations);
   const plain = await subtle().decrypt({ name: 'AES-GCM', iv: bytes_of(e.iv) }, key, bytes_of(e.donnees));
   return JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(plain)) as unknown;

@@ -45,51 +45,50 @@ export function BackupDialog(p: BackupDialogProps) {
   return (
     <div class="dialog-layer">
       <div class="dialog-scrim" onClick={busy ? undefined : p.onCancel} />
-      <form
-        class="dialog dialog--backup"
-        role="dialog"
-        aria-modal="true"
-        aria-label={BACKUP_DIALOG_NAME}
-        aria-busy={busy}
-        noValidate
-        onSubmit={(e) => {
-          e.preventDefault();
-          if (!busy) void confirm();
-        }}
-      >
-        <h2>{exporting ? BACKUP_TITLE_EXPORT : BACKUP_TITLE_RESTORE}</h2>
-        <p class="dialog__text">{BACKUP_TEXT}</p>
-        <div class="field">
-          <label for="backup-phrase">{PHRASE_LABEL}</label>
-          <input
-            ref={box}
-            id="backup-phrase"
-            type="password"
-            autoComplete={exporting ? 'new-password' : 'current-password'}
-            placeholder={PHRASE_PLACEHOLDER}
-            value={phrase}
-            aria-invalid={error !== ''}
-            aria-describedby="backup-error"
-            disabled={busy}
-            onInput={(e) => {
-              setPhrase(e.currentTarget.value);
-              setError('');
-            }}
-          />
-        </div>
-        <p id="backup-error" class={error !== '' ? 'message message--error' : 'message message--empty'} role="alert">
-          {error}
-        </p>
-        <div class="dialog__actions">
-          <button type="button" class="button" disabled={busy} onClick={p.onCancel}>
-            {CANCEL}
-          </button>
-          <button type="submit" class="button button--primary" disabled={busy}>
-            {busy && <span class="spinner" aria-hidden="true" />}
-            <span>{busy ? (exporting ? WORKING_EXPORT : WORKING_RESTORE) : exporting ? CONFIRM_EXPORT : CONFIRM_RESTORE}</span>
-          </button>
-        </div>
-      </form>
+      {/* A form may not be a dialog itself: it lays its fields out inside one. */}
+      <div class="dialog dialog--backup" role="dialog" aria-modal="true" aria-label={BACKUP_DIALOG_NAME} aria-busy={busy}>
+        <form
+          class="dialog__form"
+          noValidate
+          onSubmit={(e) => {
+            e.preventDefault();
+            if (!busy) void confirm();
+          }}
+        >
+          <h2>{exporting ? BACKUP_TITLE_EXPORT : BACKUP_TITLE_RESTORE}</h2>
+          <p class="dialog__text">{BACKUP_TEXT}</p>
+          <div class="field">
+            <label for="backup-phrase">{PHRASE_LABEL}</label>
+            <input
+              ref={box}
+              id="backup-phrase"
+              type="password"
+              autoComplete={exporting ? 'new-password' : 'current-password'}
+              placeholder={PHRASE_PLACEHOLDER}
+              value={phrase}
+              aria-invalid={error !== ''}
+              aria-describedby="backup-error"
+              disabled={busy}
+              onInput={(e) => {
+                setPhrase(e.currentTarget.value);
+                setError('');
+              }}
+            />
+          </div>
+          <p id="backup-error" class={error !== '' ? 'message message--error' : 'message message--empty'} role="alert">
+            {error}
+          </p>
+          <div class="dialog__actions">
+            <button type="button" class="button" disabled={busy} onClick={p.onCancel}>
+              {CANCEL}
+            </button>
+            <button type="submit" class="button button--primary" disabled={busy}>
+              {busy && <span class="spinner" aria-hidden="true" />}
+              <span>{busy ? (exporting ? WORKING_EXPORT : WORKING_RESTORE) : exporting ? CONFIRM_EXPORT : CONFIRM_RESTORE}</span>
+            </button>
+          </div>
+        </form>
+      </div>
     </div>
   );
 }

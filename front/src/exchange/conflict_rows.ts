@@ -1,6 +1,6 @@
 // The rows of the conflict window: every property of both versions but the
 // system ones, named by the module's field labels, differences marked.
-import type { ModuleDef } from '../core';
+import { record_version, type ModuleDef } from '../core';
 import type { StoredValues } from './conflict_queue';
 
 const HIDDEN = new Set(['id', 'op_uuid', 'cree_le', 'modifie_le', 'version_enregistrement', 'est_exemple', 'est_formation']);
@@ -22,11 +22,12 @@ export function conflict_rows(local: StoredValues, distant: StoredValues, module
   const keys = [...new Set([...Object.keys(local), ...Object.keys(distant)])].filter((k) => !HIDDEN.has(k));
   return keys.map((cle) => {
     const row = { cle, champ: module?.champs.find((f) => f.cle === cle)?.libelle ?? cle, local: shown(local[cle]), distant: shown(distant[cle]) };
-    return { ...row, differs: row.local !== row.distant };
+    // Marked as the comparison counts it: by JSON text, so 5 and "5", or null
+    // and an absent value, differ although they read alike.
+    return { ...row, differs: JSON.stringify(local[cle]) !== JSON.stringify(distant[cle]) };
   });
 }
 
 export function version_shown(record: StoredValues): number {
-  const v = record.version_enregistrement;
-  return typeof v === 'number' && Number.isFinite(v) ? v : 1;
+  return record_version(record);
 }

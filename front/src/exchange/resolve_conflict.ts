@@ -2,6 +2,7 @@
 // is stored with a version above both sides, so it wins on both devices at
 // the next exchange. A phone in a team hands its Wi-Fi conflicts to the
 // desktop instead, through the resolver it installs.
+import { record_version } from '../core';
 import { now_iso, random_uuid } from '../store/clock';
 import { write_transaction } from '../store/db';
 import { append_journal_entry, JOURNAL_TABLE } from '../store/journal';
@@ -23,10 +24,6 @@ export function set_wifi_conflict_resolver(resolver: WifiResolver | null): void 
   wifiResolver = resolver;
 }
 
-function version_of(record: Record<string, unknown>): number {
-  const v = record.version_enregistrement;
-  return typeof v === 'number' && Number.isFinite(v) ? v : 1;
-}
 
 export function resolved_message(id: string, choice: ConflictChoice): string {
   const kept = choice === 'local' ? 'version locale conservée' : 'version distante appliquée';
@@ -35,7 +32,7 @@ export function resolved_message(id: string, choice: ConflictChoice): string {
 
 /** Stores the chosen record on this device and journals it; answers the message line. */
 export async function resolve_here(entry: ConflictEntry, choice: ConflictChoice, utilisateur: string): Promise<string> {
-  const version = Math.max(version_of(entry.local), version_of(entry.distant)) + 1;
+  const version = Math.max(record_version(entry.local), record_version(entry.distant)) + 1;
   const chosen = choice === 'local' ? entry.local : entry.distant;
   const record = { ...chosen, version_enregistrement: version, op_uuid: random_uuid(), modifie_le: now_iso() };
   await write_transaction([entry.table, JOURNAL_TABLE], async (tx) => {

@@ -5,6 +5,7 @@ import { loadCore } from '../core';
 import { delete_records, save_record } from '../store/records';
 import { dump_store, fresh_store, journal_rows, raw_db, restore_seams, type TestClock } from '../store/testing';
 import { add_conflicts, clear_conflicts, conflict_queue } from './conflict_queue';
+import { conflict_rows, version_shown } from './conflict_rows';
 import { resolve_conflict } from './resolve_conflict';
 import { build_sync_package, import_sync_package, sync_import_message, type SyncPackage } from './sync_package';
 import { CONFLICT_TITLE } from './texts';
@@ -102,6 +103,40 @@ describe('sync packages', () => {
     await expect(import_sync_package(text(p), 'awa')).rejects.toThrow();
     await expect(import_sync_package('{ pas du JSON', 'awa')).rejects.toThrow();
     expect(await dump_store()).toEqual(before);
+  });
+});
+
+describe('records of any shape in a package', () => {
+  /** Imports a package holding only `records` in the dues table. */
+  async function importing(records: Record<string, unknown>[]) {
+    const p = await build_sync_package('SLV-0000BBBB', '2026-12-14T08:00:00.000Z');
+    p.tables = { [CASH]: records as SyncPackage['tables'][string] };
+    const out = await import_sync_package(text(p), 'awa');
+    return [out.ajoutes, out.remplaces, out.conflits.length];
+  }
+
+  it.each<[string, Record<string, unknown>, Record<string, unknown>, number[]]>([
+    ['a list field', { id: 'x', version_enregistrement: 1, pieces: ['reçu'] }, { id: 'x', version_enregistrement: 1, pieces: ['reçu', 'photo'] }, [0, 0, 1]],
+    ['an object field', { id: 'x', version_enregistrement: 1, lieu: { rue: '1' } }, { id: 'x', version_enregistrement: 1, lieu: { rue: '2' } }, [0, 0, 1]],
+    ['a numeric id, edited on both sides', { id: 7, version_enregistrement: 1, nom: 'Awa' }, { id: 7, version_enregistrement: 1, nom: 'Awa K.' }, [0, 0, 1]],
+    ['a numeric id, unchanged', { id: 7, version_enregistrement: 1, nom: 'Awa' }, { id: 7, version_enregistrement: 1, nom: 'Awa' }, [0, 0, 0]],
+    ['a version written as text, higher', { id: 'x', version_enregistrement: 2, nom: 'Awa' }, { id: 'x', version_enregistrement: '3', nom: 'Awa K.' }, [0, 1, 0]],
+    ['a version written as text, lower', { id: 'x', version_enregistrement: 4, nom: 'Awa' }, { id: 'x', version_enregistrement: '3', nom: 'Awa K.' }, [0, 0, 0]],
+  ])('matches and compares %s like any other', async (_, first, second, counts) => {
+    expect(await importing([first])).toEqual([1, 0, 0]);
+    expect(await importing([second])).toEqual(counts);
+    // The local record stays unless the package's is newer.
+    await expect((await raw_db()).get(CASH, first.id as IDBValidKey)).resolves.toEqual(counts[1] === 1 ? second : first);
+  });
+
+  it('marks every row the comparison counts as a difference', () => {
+    const rows = conflict_rows({ id: 'x', montant: 5, note: null, ville: 'Pointe' }, { id: 'x', montant: '5', ville: 'Pointe' }, undefined);
+    expect(rows.map((r) => [r.cle, r.local, r.distant, r.differs])).toEqual([
+      ['montant', '5', '5', true],
+      ['note', '—', '—', true],
+      ['ville', 'Pointe', 'Pointe', false],
+    ]);
+    expect([version_shown({ version_enregistrement: '3' }), version_shown({})]).toEqual([3, 1]);
   });
 });
 

@@ -78,7 +78,6 @@ describe('check_for_update', () => {
     ['status 404', { status: 404, body: '{"ok":true}' }],
     ['a blank body', { status: 200, body: '  ' }],
     ['a body that is not JSON', { status: 200, body: '<html>maintenance</html>' }],
-    ['JSON that is not an object', { status: 200, body: '[1,2]' }],
   ])('goes on to the next address after %s', async (_, first) => {
     const { deps } = service([first, json({ ok: false, message: 'Service en maintenance.' })]);
     expect(await check_for_update(deps)).toEqual({ ok: true, available: false, message: 'Service en maintenance.' });
@@ -97,7 +96,11 @@ describe('check_for_update', () => {
     [{ ok: true }, 'Vous utilisez déjà la dernière version certifiée (2.1.0).'],
     [{ ok: true, latest_version: '2.1.0' }, 'Votre application est à jour (version 2.1.0). Vos données restent 100 % hors ligne.'],
     [{ ok: true, latest_version: 'v2.0.9' }, 'Votre application est à jour (version 2.1.0). Vos données restent 100 % hors ligne.'],
-  ])('offers nothing for %j', async (body, message) => {
+    // JSON that is not an object is a readable answer with no update in it.
+    [[], 'Vous utilisez déjà la dernière version certifiée (2.1.0).'],
+    [null, 'Vous utilisez déjà la dernière version certifiée (2.1.0).'],
+    [42, 'Vous utilisez déjà la dernière version certifiée (2.1.0).'],
+  ])('offers nothing for %j', async (body: unknown, message) => {
     const { deps, prefs } = service([json(body)]);
     expect(await check_for_update(deps)).toEqual({ ok: true, available: false, message });
     expect(prefs.getItem('veldor-last-update-check-ms')).toBe(String(NOW));

@@ -70,7 +70,7 @@ async function through_host(deps: CheckDeps, url: string): Promise<Answer> {
   return { status: 0, body: '' };
 }
 
-/** The manifest at `url`, or null when this address gives none that can be read. */
+/** The manifest at `url`, or null when this address gives no JSON that can be read. */
 async function readable_manifest(deps: CheckDeps, url: string): Promise<UpdateManifest | null> {
   try {
     let answer: Answer = deps.hostPresent() ? await through_host(deps, url) : { status: 0, body: '' };

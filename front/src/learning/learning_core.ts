@@ -60,6 +60,11 @@ export function quiz_questions(moduleId: string): QuizQuestion[] {
   return typed('quiz_questions', [moduleId]);
 }
 
+/** The mark out of 20 from which a module is passed. */
+export function quiz_pass_mark(): number {
+  return typed('quiz_pass_mark', []);
+}
+
 /** `answers`: the chosen option per question, null when unanswered. */
 export function grade_evaluation(
   moduleId: string,

@@ -19,9 +19,8 @@ describe('signed manifest text', () => {
     expect(new TextDecoder().decode(signed_text(read_manifest({ slug: 'é' })!))).toBe('é||0|');
   });
 
-  it('reads only JSON objects, and every field of its expected type', () => {
-    expect(read_manifest([])).toBeNull();
-    expect(read_manifest('texte')).toBeNull();
+  it('reads JSON that is not an object as no field at all, and every field of its expected type', () => {
+    for (const json of [[], null, 42, 'texte']) expect(read_manifest(json)).toMatchObject({ ok: false, latest_version: '', version_code: 0 });
     expect(read_manifest({ ok: 'true', version_code: '22', size_bytes: -4 })).toMatchObject({ ok: false, version_code: 0 });
     expect(read_manifest({ size_bytes: -4 })).not.toHaveProperty('size_bytes');
   });

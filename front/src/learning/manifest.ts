@@ -36,10 +36,12 @@ function text(value: unknown): string {
   return typeof value === 'string' ? value : '';
 }
 
-/** Reads a parsed manifest; anything that is not a JSON object is not one. */
-export function read_manifest(json: unknown): UpdateManifest | null {
-  if (typeof json !== 'object' || json === null || Array.isArray(json)) return null;
-  const m = json as Record<string, unknown>;
+/**
+ * Reads a parsed manifest. JSON that is not an object (`[]`, `null`, `42`)
+ * reads as a manifest without any field: it offers no update.
+ */
+export function read_manifest(json: unknown): UpdateManifest {
+  const m: Record<string, unknown> = typeof json === 'object' && json !== null && !Array.isArray(json) ? (json as Record<string, unknown>) : {};
   const code = typeof m.version_code === 'number' && Number.isFinite(m.version_code) ? Math.trunc(m.version_code) : 0;
   const size = typeof m.size_bytes === 'number' && m.size_bytes > 0 ? m.size_bytes : undefined;
   return {

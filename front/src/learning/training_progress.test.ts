@@ -1,9 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { catalogue } from '../core';
 import { fresh_store, restore_seams } from '../store/testing';
-import { certificate_texts, diploma_texts, type TrainingResult } from './learning_core';
+import { certificate_texts, diploma_texts, quiz_pass_mark, type TrainingResult } from './learning_core';
 import { badge_of, diploma_earned, passed_count, submit_attempt, type Attempt } from './training_progress';
 import { mark_of, read_training_results, write_training_result } from './training_results';
+import { DIPLOMA_LINE, PROGRESS } from './training_texts';
 
 // Positions of the right options: q1 0, q2 1, q3 1, q4 0, q5 1.
 const RIGHT = [0, 1, 1, 0, 1];
@@ -102,6 +103,20 @@ describe('progress and diploma', () => {
     const first = diploma_texts('Awa', '11/12/2026', 1_765_432_100_101);
     const second = diploma_texts('Awa', '11/12/2026', 1_765_432_100_202);
     expect([first.reference, second.reference]).toEqual(['DIPL-SLV-0101', 'DIPL-SLV-0202']);
+  });
+
+  it.each([0, 1, 2, 3, 4, 5])('agrees with the marking of the core on a module passed or not with %i right answers', async (right) => {
+    const outcome = await attempt('Awa', 'module2', right);
+    const result = await kept('Awa', 'module2');
+    const passed = result?.etat === 'reussi';
+    expect(badge_of(mark_of(result))).toEqual({ label: passed ? 'Réussi' : 'À reprendre', passed });
+    expect(passed_count(catalogue(), { module2: result! })).toBe(passed ? 1 : 0);
+    expect(outcome?.message.startsWith('Évaluation réussie')).toBe(passed);
+  });
+
+  it('names the pass mark of the core in the progress and diploma lines', () => {
+    expect(PROGRESS('Awa', 2, 5, quiz_pass_mark())).toBe('Apprenant : Awa · Progression : 2 module(s) réussi(s) sur 5 (seuil de réussite : 14/20).');
+    expect(DIPLOMA_LINE(quiz_pass_mark())).toBe('Tous les 5 modules ont atteint le seuil de 14/20.');
   });
 
   it('shows a module without result as to begin', () => {

@@ -2,9 +2,9 @@
 // module, the progress count and whether the diploma is earned; and the
 // marking of an attempt, written to the store.
 import type { ModuleDef } from '../core';
-import { grade_evaluation, type TrainingResult } from './learning_core';
+import { grade_evaluation, quiz_pass_mark, type TrainingResult } from './learning_core';
 import { mark_of } from './training_results';
-import { BADGE_NEW, BADGE_PASSED, BADGE_RETRY, PASS_MARK } from './training_texts';
+import { BADGE_NEW, BADGE_PASSED, BADGE_RETRY } from './training_texts';
 
 export interface Badge {
   label: string;
@@ -13,11 +13,12 @@ export interface Badge {
 
 export function badge_of(mark: number | null): Badge {
   if (mark === null) return { label: BADGE_NEW, passed: false };
-  return mark >= PASS_MARK ? { label: BADGE_PASSED, passed: true } : { label: BADGE_RETRY, passed: false };
+  return mark >= quiz_pass_mark() ? { label: BADGE_PASSED, passed: true } : { label: BADGE_RETRY, passed: false };
 }
 
 export function passed_count(modules: readonly ModuleDef[], results: Readonly<Record<string, TrainingResult>>): number {
-  return modules.filter((m) => (mark_of(results[m.id]) ?? 0) >= PASS_MARK).length;
+  const passMark = quiz_pass_mark();
+  return modules.filter((m) => (mark_of(results[m.id]) ?? 0) >= passMark).length;
 }
 
 export function diploma_earned(modules: readonly ModuleDef[], results: Readonly<Record<string, TrainingResult>>): boolean {

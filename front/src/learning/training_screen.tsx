@@ -13,6 +13,7 @@ import {
   certificate_texts,
   diploma_texts,
   quiz_paper_document,
+  quiz_pass_mark,
   quiz_paper_file_name,
   quiz_questions,
   type CertificateTexts,
@@ -143,7 +144,7 @@ export function TrainingScreen() {
     <section class="page training-page" aria-labelledby="training-title">
       <header class="page-head">
         <h1 id="training-title">{T.HEADING}</h1>
-        <p class="page-subtitle">{T.PROGRESS(learner, passed_count(modules, results), modules.length)}</p>
+        <p class="page-subtitle">{T.PROGRESS(learner, passed_count(modules, results), modules.length, quiz_pass_mark())}</p>
       </header>
       {info && (
         <div class="message" role="status">
@@ -192,7 +193,7 @@ export function TrainingScreen() {
           <Icon name="diplome" size={28} />
           <div>
             <h2>{T.DIPLOMA_TITLE}</h2>
-            <p class="page-subtitle">{T.DIPLOMA_LINE}</p>
+            <p class="page-subtitle">{T.DIPLOMA_LINE(quiz_pass_mark())}</p>
           </div>
           <button type="button" class="button button--primary" onClick={openDiploma}>
             {T.DIPLOMA_OPEN}

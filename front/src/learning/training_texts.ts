@@ -1,11 +1,9 @@
 // Texts of the training screen.
 import { APP_NAME } from '../shell/texts';
 
-export const PASS_MARK = 14;
-
 export const HEADING = `Formation officielle — ${APP_NAME}`;
-export const PROGRESS = (learner: string, passed: number, total: number) =>
-  `Apprenant : ${learner} · Progression : ${passed} module(s) réussi(s) sur ${total} (seuil de réussite : 14/20).`;
+export const PROGRESS = (learner: string, passed: number, total: number, passMark: number) =>
+  `Apprenant : ${learner} · Progression : ${passed} module(s) réussi(s) sur ${total} (seuil de réussite : ${passMark}/20).`;
 export const CLOSE = 'Fermer';
 export const CARD_LINE = (objet: string, count: number, mark: number | null) =>
   `Exercice guidé sur « ${objet} » · Fiches d'entraînement créées : ${count} · ${mark === null ? 'À évaluer' : `Note : ${mark}/20`}`;
@@ -18,7 +16,7 @@ export const PAPER = 'Sujet PDF';
 export const ANSWER_KEY = 'Corrigé PDF';
 export const CERTIFICATE = 'Certificat officiel';
 export const DIPLOMA_TITLE = 'Diplôme officiel VELDOR de fin de formation acquis';
-export const DIPLOMA_LINE = 'Tous les 5 modules ont atteint le seuil de 14/20.';
+export const DIPLOMA_LINE = (passMark: number) => `Tous les 5 modules ont atteint le seuil de ${passMark}/20.`;
 export const DIPLOMA_OPEN = 'Ouvrir le diplôme officiel VELDOR';
 
 export const EVALUATION_TITLE = (nom: string) => `Évaluation vérifiée — ${nom} (notée sur 20)`;

@@ -16,11 +16,14 @@ export function size_text(bytes: number): string {
 export function UpdateCard({
   manifest,
   installing,
+  checking,
   progress,
   onInstall,
 }: {
   manifest: UpdateManifest;
   installing: boolean;
+  /** A check runs: the installation waits for its answer. */
+  checking: boolean;
   progress: Progress | null;
   onInstall(): void;
 }) {
@@ -34,7 +37,7 @@ export function UpdateCard({
         {manifest.size_bytes !== undefined && `${SIZE}${size_text(manifest.size_bytes)}`}
       </p>
       <div class="actions-row">
-        <button type="button" class="button button--primary" disabled={installing} onClick={onInstall}>
+        <button type="button" class="button button--primary" disabled={installing || checking} onClick={onInstall}>
           <Icon name="exporter" size={18} />
           <span>{installing ? INSTALLING : INSTALL(version)}</span>
         </button>

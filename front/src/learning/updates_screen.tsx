@@ -136,7 +136,7 @@ export function UpdatesScreen() {
         </div>
       )}
       {manifest && (
-        <UpdateCard manifest={manifest} installing={installing} progress={progress} onInstall={() => void install()} />
+        <UpdateCard manifest={manifest} installing={installing} checking={checking} progress={progress} onInstall={() => void install()} />
       )}
       <ReleaseNotesCard />
     </section>

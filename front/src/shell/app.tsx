@@ -158,15 +158,16 @@ export function App() {
     });
   };
 
-  // The update reminder, at start-up and once a minute after.
+  // The update reminder, at start-up and once a minute after, on the principal
+  // device only: a collaborator's device never reads nor writes it.
   const ready = phase.etat === 'pret';
   useEffect(() => {
-    if (!ready) return;
+    if (!ready || secondary) return;
     const evaluate = () => setUpdateReminder(update_reminder_due(devicePrefs, now_ms()));
     evaluate();
     const timer = setInterval(evaluate, REMINDER_EVERY_MS);
     return () => clearInterval(timer);
-  }, [ready]);
+  }, [ready, secondary]);
 
   // The account's own theme when the account changes; the device-wide choice still wins.
   useEffect(() => {

@@ -128,8 +128,8 @@ export function modules_drawer_sections(ctx: MenuContext): MenuSection[] {
       title: SECTION_TOOLS,
       entries: [
         ...screenEntry(ctx, 'parametres', ENTRY_SETTINGS, 'parametres'),
-        ...screenEntry(ctx, 'equipe', ENTRY_TEAM, 'equipe'),
         ...updatesEntry(ctx, ENTRY_UPDATES),
+        ...screenEntry(ctx, 'equipe', ENTRY_TEAM, 'equipe'),
         ...screenEntry(ctx, 'journal', ENTRY_JOURNAL, 'journal'),
         ...learningEntries(ctx, ENTRY_HELP),
       ],
@@ -147,8 +147,8 @@ export function plus_drawer_sections(ctx: MenuContext): MenuSection[] {
       entries: [
         ...screenEntry(ctx, 'accueil', ENTRY_DASHBOARD, 'accueil'),
         ...screenEntry(ctx, 'parametres', ENTRY_SETTINGS, 'parametres'),
-        ...screenEntry(ctx, 'equipe', ENTRY_TEAM, 'equipe'),
         ...updatesEntry(ctx, ENTRY_UPDATES),
+        ...screenEntry(ctx, 'equipe', ENTRY_TEAM, 'equipe'),
         ...screenEntry(ctx, 'journal', ENTRY_AUDIT, 'journal'),
         ...learningEntries(ctx, HELP),
       ],

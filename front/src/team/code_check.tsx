@@ -1,5 +1,6 @@
 // "Vérifier un code d'invitation (15 minutes)": the owner checks a code on this device.
 import type { JSX } from 'preact';
+import { pin_digits } from '../accounts/pin';
 import * as T from './texts';
 
 export function CodeCheck(p: { code: string; busy: boolean; onChange(code: string): void; onCheck(): void }) {
@@ -20,7 +21,7 @@ export function CodeCheck(p: { code: string; busy: boolean; onChange(code: strin
             autocomplete="off"
             value={p.code}
             onInput={(e) => {
-              const digits = e.currentTarget.value.replace(/\D/g, '').slice(0, 6);
+              const digits = pin_digits(e.currentTarget.value);
               e.currentTarget.value = digits;
               p.onChange(digits);
             }}

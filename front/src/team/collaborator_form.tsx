@@ -3,6 +3,7 @@
 // number, the role and the Wi-Fi name stay.
 import type { JSX } from 'preact';
 import type { NewCollaborator } from '../accounts/collaborators';
+import { pin_digits } from '../accounts/pin';
 import * as T from './texts';
 
 export interface CreationFields extends NewCollaborator {
@@ -58,7 +59,7 @@ export function CollaboratorForm(p: {
             autocomplete="off"
             value={fields.pin}
             onInput={(e) => {
-              const digits = e.currentTarget.value.replace(/\D/g, '').slice(0, 6);
+              const digits = pin_digits(e.currentTarget.value);
               e.currentTarget.value = digits;
               set({ pin: digits });
             }}

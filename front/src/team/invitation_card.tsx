@@ -37,7 +37,9 @@ export function InvitationCard(p: {
           </div>
         </div>
         <figure class="team-qr">
-          <img src={qr} width={176} height={176} alt={T.QR_ALT(invitation.code)} />
+          <span class="team-qr__square">
+            <img src={qr} width={176} height={176} alt={T.QR_ALT(invitation.code)} />
+          </span>
           <figcaption>{T.QR_CAPTION}</figcaption>
         </figure>
       </div>

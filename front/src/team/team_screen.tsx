@@ -132,6 +132,8 @@ export function TeamScreen() {
 
   return (
     <div class="page team-page">
+      {/* The context bar shows the title; this names the screen for assistive technology. */}
+      <h1 class="visually-hidden">{T.SCREEN_TITLE}</h1>
       <ServerSection
         status={view.status}
         message={view.message}

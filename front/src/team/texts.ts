@@ -1,5 +1,6 @@
 // Texts of the team screen and of team hosting, in one place.
 
+export const SCREEN_TITLE = 'Équipe & Wi-Fi local';
 export const TEAM_HEADING = 'Partage Wi-Fi local multi-appareils';
 export const TEAM_INTRO =
   'Transformez cet appareil maître en serveur Wi-Fi local (zéro cloud). Vos collaborateurs se connectent via leur navigateur ou QR Code sur le même réseau Wi-Fi.';

@@ -240,7 +240,9 @@ export function PhoneList(p: DrawnProps) {
               </button>
             </th>
           ))}
-          <th aria-label={ACTIONS} />
+          <th>
+            <span class="visually-hidden">{ACTIONS}</span>
+          </th>
         </tr>
       </thead>
       <tbody ref={p.body}>

@@ -1,13 +1,15 @@
 // Merging one table of a sync package into this device's records: what is
 // new, what the other device changed last, and what both changed at once.
+// Records are taken as JSON objects, whatever properties they hold.
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <vector>
 
-#include "solvane/value.hpp"
-
 namespace solvane::exchange {
+
+using Json = nlohmann::ordered_json;
 
 struct PackageConflict {
   std::size_t local = 0;     // index in the local records
@@ -22,12 +24,16 @@ struct PackageComparison {
   std::vector<PackageConflict> conflicts;
 };
 
-// Each package record against the local record of the same `id`: missing
-// locally → added; higher `version_enregistrement` → replaced; same version
-// with other content (`modifie_le` and `op_uuid` aside, properties in their
-// stored order) → conflict; lower version → left alone. A missing version
-// counts as 1.
-PackageComparison compare_package_table(const std::vector<Record>& local,
-                                        const std::vector<Record>& incoming);
+// A record's `version_enregistrement`: a number, or a text that reads as one;
+// missing or unreadable counts as 1.
+double record_version(const Json& record);
+
+// Each package record against the local record of the same `id` (a text or a
+// number, matched with its type, as the store keys it): missing locally →
+// added; higher version → replaced; same version with another JSON text
+// (`modifie_le` and `op_uuid` emptied, properties in their stored order) →
+// conflict; lower version → left alone. Arrays that are not arrays and
+// elements that are not objects count as no records.
+PackageComparison compare_package_table(const Json& local, const Json& incoming);
 
 }  // namespace solvane::exchange

@@ -1,6 +1,6 @@
 // The settings screen: the identity of the organisation and the display of
 // forms, each reachable by its tab; the message line reports the last action.
-import { useState } from 'preact/hooks';
+import { useMemo, useState } from 'preact/hooks';
 import { StoreError } from '../../store/errors';
 import { clear_examples, load_examples } from '../../store/examples';
 import { devicePrefs } from '../prefs';
@@ -24,6 +24,7 @@ import {
   EXAMPLES_CREATED,
   EXAMPLES_FAILED,
   SAVE_FAILED,
+  SCREEN_TITLE,
   SHOW_ALL,
   HANDWRITING_BACK,
   IMAGE_UNREADABLE,
@@ -55,7 +56,12 @@ export function SettingsScreen() {
   const [message, setMessageState] = useState(lastMessage);
   const [busy, setBusy] = useState(false);
   const env = { phone: shell.phone, prefs: devicePrefs, root: document.documentElement };
-  const [display, setDisplay] = useState<FormDisplay>(() => read_form_display(shell.account.id, env));
+  // The sliders show the values of the current presentation and account: when
+  // either changes, they are read again rather than carried over.
+  const presentation = `${shell.phone ? 'telephone' : 'bureau'}-${shell.account.id}`;
+  const stored = useMemo(() => read_form_display(shell.account.id, env), [presentation]);
+  const [moved, setMoved] = useState<{ presentation: string; values: FormDisplay } | null>(null);
+  const display = moved?.presentation === presentation ? moved.values : stored;
 
   const setMessage = (m: { text: string; error: boolean } | null) => {
     lastMessage = m;
@@ -124,11 +130,13 @@ export function SettingsScreen() {
       return EXAMPLES_CLEARED(n);
     }, EXAMPLES_FAILED);
   const changeDisplay = (values: FormDisplay) =>
-    setDisplay(apply_form_display(values, shell.account.id, env));
+    setMoved({ presentation, values: apply_form_display(values, shell.account.id, env) });
 
   const shown = (t: Tab) => tab === null || tab === t;
   return (
     <div class="page settings-page">
+      {/* The context bar shows the title; this names the screen for assistive technology. */}
+      <h1 class="visually-hidden">{SCREEN_TITLE}</h1>
       <div class="tabs" role="group" aria-label={TABS_NAME}>
         {TABS.map(([key, label]) => (
           <button

@@ -1,6 +1,7 @@
 // Texts of the settings screen, in one place.
 
 export const TABS_NAME = 'Rubriques des paramètres';
+export const SCREEN_TITLE = 'Paramètres';
 export const TAB_IDENTITY = 'Identité';
 export const TAB_DISPLAY = 'Affichage';
 export const SHOW_ALL = 'Tout afficher';
