@@ -4,6 +4,20 @@
 
 namespace solvane::team_server {
 
+GuessLimiter::GuessLimiter(const GuessLimiter& other) {
+  const std::lock_guard lock(other.mutex_);
+  peers_ = other.peers_;
+  identifiants_ = other.identifiants_;
+}
+
+GuessLimiter& GuessLimiter::operator=(const GuessLimiter& other) {
+  if (this == &other) return *this;
+  const std::scoped_lock lock(mutex_, other.mutex_);
+  peers_ = other.peers_;
+  identifiants_ = other.identifiants_;
+  return *this;
+}
+
 void GuessLimiter::failed(Records& records, std::string_view key, std::size_t allowed,
                           std::int64_t now_ms) {
   auto it = records.find(key);
@@ -45,6 +59,7 @@ std::optional<std::int64_t> GuessLimiter::until(const Records& records, std::str
 std::optional<std::int64_t> GuessLimiter::blocked_until(std::string_view peer,
                                                         std::string_view identifiant,
                                                         std::int64_t now_ms) const {
+  const std::lock_guard lock(mutex_);
   const std::optional<std::int64_t> by_peer = until(peers_, peer, now_ms);
   const std::optional<std::int64_t> by_name =
       identifiant.empty() ? std::nullopt : until(identifiants_, identifiant, now_ms);
@@ -53,14 +68,17 @@ std::optional<std::int64_t> GuessLimiter::blocked_until(std::string_view peer,
 }
 
 void GuessLimiter::peer_failed(std::string_view peer, std::int64_t now_ms) {
+  const std::lock_guard lock(mutex_);
   failed(peers_, peer, kPeerFailuresAllowed, now_ms);
 }
 
 void GuessLimiter::identifiant_failed(std::string_view identifiant, std::int64_t now_ms) {
+  const std::lock_guard lock(mutex_);
   failed(identifiants_, identifiant, kIdentifiantFailuresAllowed, now_ms);
 }
 
 void GuessLimiter::identifiant_succeeded(std::string_view identifiant) {
+  const std::lock_guard lock(mutex_);
   const auto it = identifiants_.find(identifiant);
   if (it != identifiants_.end()) identifiants_.erase(it);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,14 @@ inline constexpr int kMaxWaitDoublings = 10;
 // Past this many remembered peers or identifiants the quiet ones are forgotten first.
 inline constexpr std::size_t kMaxTrackedKeys = 4096;
 
+// Its own lock: a device already waiting is refused without the state lock.
 class GuessLimiter {
  public:
+  GuessLimiter() = default;
+  GuessLimiter(const GuessLimiter& other);
+  GuessLimiter& operator=(const GuessLimiter& other);
+  ~GuessLimiter() = default;
+
   // The instant until which attempts from this peer, or on this identifiant
   // (when not empty), are refused; nothing when they may go ahead.
   [[nodiscard]] std::optional<std::int64_t> blocked_until(std::string_view peer,
@@ -45,6 +52,7 @@ class GuessLimiter {
   static std::optional<std::int64_t> until(const Records& records, std::string_view key,
                                            std::int64_t now_ms);
 
+  mutable std::mutex mutex_;
   Records peers_;
   Records identifiants_;
 };

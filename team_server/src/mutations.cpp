@@ -294,11 +294,16 @@ Response accept_delete(Context& context, const Mutation& m, const Json& account)
 
 }  // namespace
 
-Response handle_mutate(Context& context, const Request& request) {
+Response handle_mutate(Context& context, const Request& request, const RequestBody& body) {
   const SessionCheck check = check_session(context, request.bearer);
   if (check.session == nullptr) return error_response(401, check.error);
-  const Json body = parse_or_discarded(request.body);
-  const Mutation m = read_mutation(body);
+  // Not taken for an incomplete change: the device is told why it is refused.
+  if (body.over_limits) {
+    return error_response(400,
+                          "Modification trop volumineuse pour l'appareil maître : elle n'a pas "
+                          "été acceptée.");
+  }
+  const Mutation m = read_mutation(body.value);
   const std::string role = string_field(check.account, "role");
   if (!may_write(role)) {
     return error_response(403, "Rôle Lecteur : accès strictement en lecture seule.");

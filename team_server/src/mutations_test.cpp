@@ -267,7 +267,7 @@ TEST_F(Mutations, OnlyTheLatestThousandOperationsAreRemembered) {
   EXPECT_EQ(first.status, 200);
 }
 
-TEST_F(Mutations, DeeplyNestedBodiesAreTreatedAsInvalid) {
+TEST_F(Mutations, DeeplyNestedBodiesAreRefusedAsTooLarge) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const Reply refused = testing::post(
       port_, "/api/wifi/mutate",
@@ -275,7 +275,8 @@ TEST_F(Mutations, DeeplyNestedBodiesAreTreatedAsInvalid) {
           "}}",
       manager_);
   EXPECT_EQ(refused.status, 400);
-  EXPECT_EQ(refused.json()["erreur"], "Paramètres de mutation incomplets (table/op_uuid).");
+  EXPECT_EQ(refused.json()["erreur"],
+            "Modification trop volumineuse pour l'appareil maître : elle n'a pas été acceptée.");
   // Brackets inside texts are only text.
   const Reply accepted =
       mutate(upsert("op-text", {{"id", "x"}, {"note", std::string(1000, '[') + "\\\"{"}}));

@@ -153,6 +153,13 @@ std::optional<Outgoing> answer_to(ServerShared& shared, const Request& request,
     case Route::kApi:
       break;
   }
+  // A waiting guesser is refused before anything of its body is read.
+  if (auto refused =
+          refuse_waiting_guesser(shared.state.guesses, request, peer, shared.options.now_ms())) {
+    return outgoing(*refused, true);
+  }
+  // Read once, and outside the lock: however it is built, a body holds up no one else.
+  const RequestBody body = read_body(request);
   // The lock covers the state only: a slow reader must not hold up the others.
   std::unique_lock lock(shared.state_mutex, std::defer_lock);
   if (may_wait) {
@@ -161,7 +168,7 @@ std::optional<Outgoing> answer_to(ServerShared& shared, const Request& request,
     return std::nullopt;
   }
   Context context = shared.context(shared.state, peer);
-  Response response = handle_api(context, request);
+  Response response = handle_api(context, request, body);
   lock.unlock();
   return outgoing(response, true);
 }

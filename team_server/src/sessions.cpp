@@ -92,8 +92,7 @@ std::string matching_key(std::string_view identifiant) {
   return unicode_lower(text::trim(identifiant));
 }
 
-std::string known_login_identifiant(TeamState& state, const Request& request) {
-  const Json body = parse_or_discarded(request.body);
+std::string known_login_identifiant(TeamState& state, const Json& body) {
   const std::string key = matching_key(string_field(body, "identifiant"));
   return find_account(state.comptes, key) != nullptr ? key : std::string();
 }
@@ -220,9 +219,8 @@ Response handle_salt(const Context& context, const Request& request) {
   return json_response(200, body);
 }
 
-Response handle_join(Context& context, const Request& request) {
+Response handle_join(Context& context, const Json& body) {
   TeamState& state = context.state;
-  const Json body = parse_or_discarded(request.body);
   const std::string code(text::trim(string_field(body, "code")));
   Json* invitation = nullptr;
   for (Json& candidate : state.invitations) {
@@ -262,9 +260,8 @@ Response handle_join(Context& context, const Request& request) {
   return json_response(200, answer);
 }
 
-Response handle_login(Context& context, const Request& request) {
+Response handle_login(Context& context, const Json& body) {
   TeamState& state = context.state;
-  const Json body = parse_or_discarded(request.body);
   const std::string identifiant(text::trim(string_field(body, "identifiant")));
   const std::string code_invite(text::trim(string_field(body, "code_invite")));
   const std::string pin_hash = string_field(body, "pin_hash_hex");

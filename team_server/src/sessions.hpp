@@ -34,14 +34,14 @@ SessionCheck check_session(Context& context, const std::optional<std::string>& b
 
 // The matching key of the sign-in request's identifiant when an account has
 // it, else "".
-std::string known_login_identifiant(TeamState& state, const Request& request);
+std::string known_login_identifiant(TeamState& state, const Json& body);
 // Lower case over all of Unicode, as the browsers' toLowerCase, trimmed.
 std::string matching_key(std::string_view identifiant);
 
 Response handle_info(const Context& context);
 Response handle_salt(const Context& context, const Request& request);
-Response handle_join(Context& context, const Request& request);
-Response handle_login(Context& context, const Request& request);
+Response handle_join(Context& context, const Json& body);
+Response handle_login(Context& context, const Json& body);
 Response handle_logout(Context& context, const Request& request);
 
 }  // namespace solvane::team_server
