@@ -333,6 +333,8 @@ Response handle_mutate(Context& context, const Request& request, const RequestBo
 
 Json pull(Context& context) {
   TeamState& state = context.state;
+  // The owner pulls every few seconds while sharing: sessions long over go then too.
+  prune_sessions(state, context.now_ms);
   Json mutations = Json::array();
   for (const Json& change : state.mutation_queue) mutations.push_back(change);
 

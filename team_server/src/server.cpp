@@ -345,6 +345,7 @@ TextOutcome TeamServer::start(std::uint16_t port, std::string_view snapshot_json
     const Context context = shared_->context(shared_->state);
     apply_snapshot(shared_->state, std::move(snapshot));
     load_state_file(shared_->state, shared_->options.app_data_dir, context.now_ms);
+    prune_sessions(shared_->state, context.now_ms);
     // The file's sessions answer to the accounts just published.
     end_sessions_without_active_account(shared_->state);
   }
