@@ -112,7 +112,7 @@ TEST_F(Mutations, VersionsConflictsAndForce) {
       EXPECT_EQ(answer["current"], record(c.record_id));
       EXPECT_EQ(answer["current"].value("version_enregistrement", 1), c.version);
     } else if (c.status == 400) {
-      EXPECT_EQ(answer["erreur"], "Version de base invalide : nombre entier de 0 à 2^53 attendu.");
+      EXPECT_EQ(answer["erreur"], "Version de base invalide : nombre entier de 0 à 2^53 - 2 attendu.");
       EXPECT_EQ(record(c.record_id)["version_enregistrement"], c.version);
     } else {
       EXPECT_EQ(answer["record"]["version_enregistrement"], c.version) << body;

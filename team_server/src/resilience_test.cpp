@@ -287,26 +287,37 @@ TEST_F(Resilience, SessionsADayPastTheirLimitAreForgotten) {
   EXPECT_EQ(sessions[0]["identifiant"], "proprio");
 }
 
-TEST_F(Resilience, BaseVersionIsAWholeNumberFromZeroTo2Pow53) {
+TEST_F(Resilience, VersionsStayWithinWhatAPhoneCarriesExactly) {
   const std::string token = sign_in("gest", "pin-gest");
+  constexpr std::string_view kBaseRefused =
+      "Version de base invalide : nombre entier de 0 à 2^53 - 2 attendu.";
+  constexpr std::string_view kAtTheTop =
+      "Version de la fiche trop grande : elle ne peut plus être modifiée depuis un appareil "
+      "collaborateur.";
   const struct {
     std::string base_version;  // JSON text
     int status;
+    std::string_view erreur;
   } cases[] = {
-      {"-1", 400},
-      {"1.5", 400},
-      {"9007199254740993", 400},
-      {"9223372036854775807", 400},
-      {"18446744073709551615", 400},
-      {"1e300", 400},
-      {"\"5\"", 400},
-      {"true", 400},
-      {"4", 409},  // r5 is at version 5
-      {"0", 409},
-      {"5", 200},
-      {"6.0", 200},
-      {"null", 200},
-      {"9007199254740992", 200},
+      {"-1", 400, kBaseRefused},
+      {"1.5", 400, kBaseRefused},
+      {"9007199254740993", 400, kBaseRefused},
+      {"9007199254740992", 400, kBaseRefused},
+      // Its change would reach 2^53, past what a phone carries exactly.
+      {"9007199254740991", 400, kBaseRefused},
+      {"9223372036854775807", 400, kBaseRefused},
+      {"18446744073709551615", 400, kBaseRefused},
+      {"1e300", 400, kBaseRefused},
+      {"\"5\"", 400, kBaseRefused},
+      {"true", 400, kBaseRefused},
+      {"4", 409, ""},  // r5 is at version 5
+      {"0", 409, ""},
+      {"5", 200, ""},
+      {"6.0", 200, ""},
+      {"null", 200, ""},
+      {"9007199254740990", 200, ""},  // reaches 2^53 - 1
+      // Nothing goes past it, not even without a base version.
+      {"null", 400, kAtTheTop},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -316,16 +327,24 @@ TEST_F(Resilience, BaseVersionIsAWholeNumberFromZeroTo2Pow53) {
                              c.base_version + "}";
     const Reply reply = testing::post(port_, "/api/wifi/mutate", body, token);
     EXPECT_EQ(reply.status, c.status) << c.base_version << " " << reply.body;
-    if (c.status == 400) {
-      EXPECT_EQ(reply.json()["erreur"],
-                "Version de base invalide : nombre entier de 0 à 2^53 attendu.");
+    if (!c.erreur.empty()) {
+      EXPECT_EQ(reply.json()["erreur"], c.erreur) << c.base_version;
     }
   }
   Json last;
   for (const Json& r : table(token)) {
     if (r["id"] == "r5") last = r;
   }
-  EXPECT_EQ(last["version_enregistrement"], 9007199254740993LL);
+  EXPECT_EQ(last["version_enregistrement"], 9007199254740991LL);
+
+  // A version published past the limit by the owner counts as the limit.
+  acknowledge(pull()["mutations"]);
+  Json published = snapshot_;
+  published["tables"]["module1"][0]["version_enregistrement"] = 1e30;
+  ASSERT_TRUE(server_->publish_snapshot(published.dump()).ok);
+  const Reply top = mutate(upsert("op-au-dela", "r5"), token);
+  EXPECT_EQ(top.status, 400);
+  EXPECT_EQ(top.json()["erreur"], kAtTheTop);
 }
 
 TEST_F(Resilience, ParallelChangesEndInOneConsistentState) {
