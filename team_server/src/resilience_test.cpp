@@ -590,9 +590,76 @@ TEST_F(Guessing, FiveWrongSignInsOnOneIdentifiantMakeItWait) {
 
   clock_.advance(60'000);
   EXPECT_EQ(login_from("127.0.0.7", "gest", "pin-gest").status, 200);
-  // A success clears the identifiant's count.
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(login_from("127.0.0.8", "gest", "faux").status, 401);
-  EXPECT_EQ(login_from("127.0.0.9", "gest", "pin-gest").status, 200);
+  // A success forgets only its own address's failures: with the others'
+  // still counted, the next failure makes everyone wait again, twice as long.
+  EXPECT_EQ(login_from("127.0.0.8", "gest", "faux").status, 401);
+  const Reply again = login_from("127.0.0.9", "gest", "pin-gest");
+  EXPECT_EQ(again.status, 429);
+  EXPECT_EQ(again.json()["erreur"], "Trop de tentatives infructueuses : réessayez dans 2 minutes.");
+}
+
+TEST_F(Guessing, TheOwnersRightAnswersDoNotSpareAGuessingAddress) {
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(login_from("127.0.0.2", "gest", "faux").status, 401);
+    EXPECT_EQ(login_from("127.0.0.3", "gest", "pin-gest").status, 200);
+  }
+  constexpr std::string_view kFail = "faux";
+  constexpr std::string_view kRight = "pin-gest";
+  const struct {
+    std::int64_t advance_ms;
+    const char* source;  // .2 guesses, .3 is the owner of the account
+    std::string_view pin;
+    int status;
+    int minutes;  // of the wait, for a 429
+  } steps[] = {
+      {0, "127.0.0.2", kFail, 401, 0},
+      // Slowed, the owner's successes in between notwithstanding.
+      {0, "127.0.0.2", kRight, 429, 1},
+      {0, "127.0.0.3", kRight, 429, 1},
+      {60'000, "127.0.0.3", kRight, 200, 0},
+      {0, "127.0.0.2", kFail, 401, 0},
+      {0, "127.0.0.2", kRight, 429, 2},
+      {120'000, "127.0.0.3", kRight, 200, 0},
+      {0, "127.0.0.2", kFail, 401, 0},
+      {0, "127.0.0.2", kRight, 429, 4},
+      {240'000, "127.0.0.3", kRight, 200, 0},
+      {0, "127.0.0.2", kFail, 401, 0},
+      // The guesser's wait goes on doubling; the owner's stops at five minutes.
+      {0, "127.0.0.2", kRight, 429, 8},
+      {0, "127.0.0.3", kRight, 429, 5},
+      {300'000, "127.0.0.3", kRight, 200, 0},
+      {0, "127.0.0.2", kRight, 429, 3},
+  };
+  for (const auto& s : steps) {
+    clock_.advance(s.advance_ms);
+    const Reply reply = login_from(s.source, "gest", s.pin);
+    EXPECT_EQ(reply.status, s.status) << s.source << " " << s.pin << " at " << clock_.now();
+    if (s.status == 429) {
+      EXPECT_EQ(reply.json()["erreur"],
+                too_many_attempts_message(std::int64_t{s.minutes} * 60'000))
+          << s.source << " at " << clock_.now();
+    }
+  }
+}
+
+TEST_F(Guessing, AfterStrangersWrongTriesTheOwnerWaitsFiveMinutesAtMost) {
+  const int waits_in_minutes[] = {1, 2, 4, 5, 5, 5};
+  int round = 0;
+  for (const int minutes : waits_in_minutes) {
+    ++round;
+    // New addresses each time: their own waits play no part.
+    for (int s = 1; s <= 5; ++s) {
+      const std::string stranger = "127.0." + std::to_string(round) + "." + std::to_string(s);
+      const int status = login_from(stranger.c_str(), "gest", "faux").status;
+      EXPECT_TRUE(status == 401 || status == 429) << stranger << " " << status;
+    }
+    const Reply waiting = login_from("127.0.0.250", "gest", "pin-gest");
+    EXPECT_EQ(waiting.status, 429) << round;
+    EXPECT_EQ(waiting.json()["erreur"], too_many_attempts_message(std::int64_t{minutes} * 60'000))
+        << round;
+    clock_.advance(std::int64_t{minutes} * 60'000);
+    EXPECT_EQ(login_from("127.0.0.250", "gest", "pin-gest").status, 200) << round;
+  }
 }
 
 TEST_F(Resilience, IdentifiantsMatchInLowerCaseOverAllOfUnicode) {

@@ -79,10 +79,10 @@ Response handle_api(Context& context, const Request& request, const RequestBody&
   if (guess_failed(path, response)) {
     guesses.peer_failed(context.peer, context.now_ms);
     if (!identifiant.empty() && response.status == 401) {
-      guesses.identifiant_failed(identifiant, context.now_ms);
+      guesses.identifiant_failed(identifiant, context.peer, context.now_ms);
     }
   } else if (!identifiant.empty() && response.status == 200) {
-    guesses.identifiant_succeeded(identifiant);
+    guesses.identifiant_succeeded(identifiant, context.peer);
   }
   return response;
 }
