@@ -421,6 +421,7 @@ class Caps : public Resilience {
     testing::TeamServerTest::SetUp();
     limits_.max_connections = 4;
     limits_.max_connections_per_peer = 2;
+    limits_.connections_kept_for_new_peers = 1;
     limits_.max_buffered_request_bytes = 64 * 1024;
     limits_.read_deadline = std::chrono::milliseconds(300);
     start(snapshot_);
@@ -453,17 +454,41 @@ TEST_F(Caps, ConnectionsPerPeerAndInAll) {
   held.push_back(idle_from("127.0.0.2"));
   held.push_back(idle_from("127.0.0.2"));
   held.push_back(idle_from("127.0.0.4"));
+  // The last one is kept for an address holding none.
+  Connection second_from_4(port_, "127.0.0.4");
+  EXPECT_TRUE(second_from_4.closed_without_answer());
   held.push_back(idle_from("127.0.0.5"));
-  Connection fifth(port_, "127.0.0.6");
-  EXPECT_TRUE(fifth.closed_without_answer());
-  // The held ones were kept and are answered when they finish.
-  ASSERT_TRUE(held.back()->send("\r\n"));
-  EXPECT_TRUE(held.back()->receive_all().starts_with("HTTP/1.1 200 OK\r\n"));
+  // All taken: the one that has waited longest for its request makes room.
+  EXPECT_EQ(info_from("127.0.0.6"), 200);
+  EXPECT_TRUE(held.front()->closed_without_answer());
+  // The others were kept and are answered when they finish.
+  for (std::size_t i = 1; i < held.size(); ++i) {
+    ASSERT_TRUE(held[i]->send("\r\n"));
+    EXPECT_TRUE(held[i]->receive_all().starts_with("HTTP/1.1 200 OK\r\n")) << i;
+  }
 
   held.clear();
   int status = 0;
   for (int tries = 0; tries < 200 && status != 200; ++tries) status = info_from("127.0.0.2");
   EXPECT_EQ(status, 200);
+}
+
+TEST_F(Caps, FourPeersTricklingAllTheyMayCannotKeepAFifthOut) {
+  limits_ = ServerLimits{};
+  limits_.read_deadline = std::chrono::milliseconds(20'000);
+  start(snapshot_);
+  std::vector<std::unique_ptr<Connection>> held;
+  for (const char* source : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+    for (int i = 0; i < 32; ++i) {
+      held.push_back(std::make_unique<Connection>(port_, source));
+      // A byte of the head, and the rest never comes.
+      held.back()->send("G");
+    }
+  }
+  EXPECT_EQ(info_from("127.0.0.6"), 200);
+  // However they trickle, what they hold leaves others room.
+  for (auto& connection : held) connection->send("E");
+  EXPECT_EQ(info_from("127.0.0.7"), 200);
 }
 
 TEST_F(Caps, BufferedRequestBytesAreCapped) {
