@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "request.hpp"
+#include "request_body.hpp"
 #include "routes.hpp"
 #include "static_files.hpp"
 
@@ -72,7 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case Route::kApi: {
       TeamState state = kInitial;
       Context context{state, kRandom, kNoStateFile, 2000};
-      const Response response = handle_api(context, *request);
+      if (refuse_waiting_guesser(state.guesses, *request, context.peer, context.now_ms)) {
+        std::abort();  // nothing has failed yet
+      }
+      const RequestBody body = read_body(*request);
+      const Response response = handle_api(context, *request, body);
       const bool known = (response.status >= 200 && response.status <= 409) ||
                          response.status == 429 || response.status == 503;
       if (!known) std::abort();

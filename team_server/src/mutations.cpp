@@ -1,8 +1,8 @@
 #include "mutations.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
-#include <limits>
 
 #include "sessions.hpp"
 #include "snapshot.hpp"
@@ -14,8 +14,11 @@ namespace solvane::team_server {
 namespace {
 
 constexpr std::string_view kDefaultAuthor = "collab";
-// The largest version a phone's JavaScript numbers carry exactly.
-constexpr std::int64_t kMaxBaseVersion = std::int64_t{1} << 53;
+// The largest version a phone's JavaScript numbers carry exactly, 2^53 - 1;
+// a change is made over a version at most one below, so that the version it
+// gives stays within it.
+constexpr std::int64_t kMaxVersion = (std::int64_t{1} << 53) - 1;
+constexpr std::int64_t kMaxBaseVersion = kMaxVersion - 1;
 
 // The role rules are the core's permission table, the same the screens read;
 // an unknown role only reads.
@@ -26,9 +29,9 @@ bool may_delete(std::string_view role) {
 
 std::optional<std::int64_t> non_negative_integer(const Json* value) {
   if (value == nullptr || !value->is_number()) return std::nullopt;
-  if (value->is_number_float()) {
-    const double d = value->get<double>();
-    if (d != static_cast<double>(static_cast<std::int64_t>(d))) return std::nullopt;
+  // A fraction is no version; one too large for a whole number counts as the largest.
+  if (value->is_number_float() && value->get<double>() != std::floor(value->get<double>())) {
+    return std::nullopt;
   }
   const std::optional<std::int64_t> n = integer_value(*value);
   if (!n || *n < 0) return std::nullopt;
@@ -72,7 +75,7 @@ struct Mutation {
   bool force = false;
 };
 
-// Absent or null: no version given. Otherwise a whole number from 0 to 2^53.
+// Absent or null: no version given. Otherwise a whole number from 0 to 2^53 - 2.
 std::optional<std::int64_t> base_version_of(const Json* value, bool& invalid) {
   invalid = false;
   if (value == nullptr || value->is_null()) return std::nullopt;
@@ -203,8 +206,13 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
       return json_response(409, body);
     }
     const std::int64_t reached = std::max(current, m.base_version.value_or(current));
-    // A published version at the very top stays there rather than wrapping.
-    version = reached == std::numeric_limits<std::int64_t>::max() ? reached : reached + 1;
+    // A version a phone could not carry exactly could then only be forced over.
+    if (reached >= kMaxVersion) {
+      return error_response(400,
+                            "Version de la fiche trop grande : elle ne peut plus être modifiée "
+                            "depuis un appareil collaborateur.");
+    }
+    version = reached + 1;
     const Json* created_at = find_member(*existing, "cree_le");
     if (created_at != nullptr && created_at->is_string()) created = *created_at;
   }
@@ -294,11 +302,16 @@ Response accept_delete(Context& context, const Mutation& m, const Json& account)
 
 }  // namespace
 
-Response handle_mutate(Context& context, const Request& request) {
+Response handle_mutate(Context& context, const Request& request, const RequestBody& body) {
   const SessionCheck check = check_session(context, request.bearer);
   if (check.session == nullptr) return error_response(401, check.error);
-  const Json body = parse_or_discarded(request.body);
-  const Mutation m = read_mutation(body);
+  // Not taken for an incomplete change: the device is told why it is refused.
+  if (body.over_limits) {
+    return error_response(400,
+                          "Modification trop volumineuse pour l'appareil maître : elle n'a pas "
+                          "été acceptée.");
+  }
+  const Mutation m = read_mutation(body.value);
   const std::string role = string_field(check.account, "role");
   if (!may_write(role)) {
     return error_response(403, "Rôle Lecteur : accès strictement en lecture seule.");
@@ -312,7 +325,7 @@ Response handle_mutate(Context& context, const Request& request) {
     return error_response(400, "Paramètres de mutation incomplets (table/op_uuid).");
   }
   if (m.base_version_invalid) {
-    return error_response(400, "Version de base invalide : nombre entier de 0 à 2^53 attendu.");
+    return error_response(400, "Version de base invalide : nombre entier de 0 à 2^53 - 2 attendu.");
   }
   if (already_applied(context.state, m.op_uuid)) {
     Json answer = Json::object();
@@ -328,6 +341,8 @@ Response handle_mutate(Context& context, const Request& request) {
 
 Json pull(Context& context) {
   TeamState& state = context.state;
+  // The owner pulls every few seconds while sharing: sessions long over go then too.
+  prune_sessions(state, context.now_ms);
   Json mutations = Json::array();
   for (const Json& change : state.mutation_queue) mutations.push_back(change);
 

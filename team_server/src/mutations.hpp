@@ -6,6 +6,7 @@
 #include <string>
 
 #include "request.hpp"
+#include "request_body.hpp"
 #include "response.hpp"
 #include "team_state.hpp"
 
@@ -13,7 +14,7 @@ namespace solvane::team_server {
 
 inline constexpr std::size_t kRememberedOperations = 1000;
 
-Response handle_mutate(Context& context, const Request& request);
+Response handle_mutate(Context& context, const Request& request, const RequestBody& body);
 // The queued changes (kept until acknowledged), and the accounts and
 // invitations while they hold what the owner has not published back yet.
 Json pull(Context& context);

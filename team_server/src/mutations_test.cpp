@@ -112,7 +112,7 @@ TEST_F(Mutations, VersionsConflictsAndForce) {
       EXPECT_EQ(answer["current"], record(c.record_id));
       EXPECT_EQ(answer["current"].value("version_enregistrement", 1), c.version);
     } else if (c.status == 400) {
-      EXPECT_EQ(answer["erreur"], "Version de base invalide : nombre entier de 0 à 2^53 attendu.");
+      EXPECT_EQ(answer["erreur"], "Version de base invalide : nombre entier de 0 à 2^53 - 2 attendu.");
       EXPECT_EQ(record(c.record_id)["version_enregistrement"], c.version);
     } else {
       EXPECT_EQ(answer["record"]["version_enregistrement"], c.version) << body;
@@ -267,7 +267,7 @@ TEST_F(Mutations, OnlyTheLatestThousandOperationsAreRemembered) {
   EXPECT_EQ(first.status, 200);
 }
 
-TEST_F(Mutations, DeeplyNestedBodiesAreTreatedAsInvalid) {
+TEST_F(Mutations, DeeplyNestedBodiesAreRefusedAsTooLarge) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const Reply refused = testing::post(
       port_, "/api/wifi/mutate",
@@ -275,7 +275,8 @@ TEST_F(Mutations, DeeplyNestedBodiesAreTreatedAsInvalid) {
           "}}",
       manager_);
   EXPECT_EQ(refused.status, 400);
-  EXPECT_EQ(refused.json()["erreur"], "Paramètres de mutation incomplets (table/op_uuid).");
+  EXPECT_EQ(refused.json()["erreur"],
+            "Modification trop volumineuse pour l'appareil maître : elle n'a pas été acceptée.");
   // Brackets inside texts are only text.
   const Reply accepted =
       mutate(upsert("op-text", {{"id", "x"}, {"note", std::string(1000, '[') + "\\\"{"}}));

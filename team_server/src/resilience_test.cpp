@@ -288,26 +288,37 @@ TEST_F(Resilience, SessionsADayPastTheirLimitAreForgotten) {
   EXPECT_EQ(sessions[0]["identifiant"], "proprio");
 }
 
-TEST_F(Resilience, BaseVersionIsAWholeNumberFromZeroTo2Pow53) {
+TEST_F(Resilience, VersionsStayWithinWhatAPhoneCarriesExactly) {
   const std::string token = sign_in("gest", "pin-gest");
+  constexpr std::string_view kBaseRefused =
+      "Version de base invalide : nombre entier de 0 à 2^53 - 2 attendu.";
+  constexpr std::string_view kAtTheTop =
+      "Version de la fiche trop grande : elle ne peut plus être modifiée depuis un appareil "
+      "collaborateur.";
   const struct {
     std::string base_version;  // JSON text
     int status;
+    std::string_view erreur;
   } cases[] = {
-      {"-1", 400},
-      {"1.5", 400},
-      {"9007199254740993", 400},
-      {"9223372036854775807", 400},
-      {"18446744073709551615", 400},
-      {"1e300", 400},
-      {"\"5\"", 400},
-      {"true", 400},
-      {"4", 409},  // r5 is at version 5
-      {"0", 409},
-      {"5", 200},
-      {"6.0", 200},
-      {"null", 200},
-      {"9007199254740992", 200},
+      {"-1", 400, kBaseRefused},
+      {"1.5", 400, kBaseRefused},
+      {"9007199254740993", 400, kBaseRefused},
+      {"9007199254740992", 400, kBaseRefused},
+      // Its change would reach 2^53, past what a phone carries exactly.
+      {"9007199254740991", 400, kBaseRefused},
+      {"9223372036854775807", 400, kBaseRefused},
+      {"18446744073709551615", 400, kBaseRefused},
+      {"1e300", 400, kBaseRefused},
+      {"\"5\"", 400, kBaseRefused},
+      {"true", 400, kBaseRefused},
+      {"4", 409, ""},  // r5 is at version 5
+      {"0", 409, ""},
+      {"5", 200, ""},
+      {"6.0", 200, ""},
+      {"null", 200, ""},
+      {"9007199254740990", 200, ""},  // reaches 2^53 - 1
+      // Nothing goes past it, not even without a base version.
+      {"null", 400, kAtTheTop},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -317,16 +328,24 @@ TEST_F(Resilience, BaseVersionIsAWholeNumberFromZeroTo2Pow53) {
                              c.base_version + "}";
     const Reply reply = testing::post(port_, "/api/wifi/mutate", body, token);
     EXPECT_EQ(reply.status, c.status) << c.base_version << " " << reply.body;
-    if (c.status == 400) {
-      EXPECT_EQ(reply.json()["erreur"],
-                "Version de base invalide : nombre entier de 0 à 2^53 attendu.");
+    if (!c.erreur.empty()) {
+      EXPECT_EQ(reply.json()["erreur"], c.erreur) << c.base_version;
     }
   }
   Json last;
   for (const Json& r : table(token)) {
     if (r["id"] == "r5") last = r;
   }
-  EXPECT_EQ(last["version_enregistrement"], 9007199254740993LL);
+  EXPECT_EQ(last["version_enregistrement"], 9007199254740991LL);
+
+  // A version published past the limit by the owner counts as the limit.
+  acknowledge(pull()["mutations"]);
+  Json published = snapshot_;
+  published["tables"]["module1"][0]["version_enregistrement"] = 1e30;
+  ASSERT_TRUE(server_->publish_snapshot(published.dump()).ok);
+  const Reply top = mutate(upsert("op-au-dela", "r5"), token);
+  EXPECT_EQ(top.status, 400);
+  EXPECT_EQ(top.json()["erreur"], kAtTheTop);
 }
 
 TEST_F(Resilience, ParallelChangesEndInOneConsistentState) {
@@ -411,6 +430,7 @@ class Caps : public Resilience {
     testing::TeamServerTest::SetUp();
     limits_.max_connections = 4;
     limits_.max_connections_per_peer = 2;
+    limits_.connections_kept_for_new_peers = 1;
     limits_.max_buffered_request_bytes = 64 * 1024;
     limits_.read_deadline = std::chrono::milliseconds(300);
     start(snapshot_);
@@ -443,17 +463,41 @@ TEST_F(Caps, ConnectionsPerPeerAndInAll) {
   held.push_back(idle_from("127.0.0.2"));
   held.push_back(idle_from("127.0.0.2"));
   held.push_back(idle_from("127.0.0.4"));
+  // The last one is kept for an address holding none.
+  Connection second_from_4(port_, "127.0.0.4");
+  EXPECT_TRUE(second_from_4.closed_without_answer());
   held.push_back(idle_from("127.0.0.5"));
-  Connection fifth(port_, "127.0.0.6");
-  EXPECT_TRUE(fifth.closed_without_answer());
-  // The held ones were kept and are answered when they finish.
-  ASSERT_TRUE(held.back()->send("\r\n"));
-  EXPECT_TRUE(held.back()->receive_all().starts_with("HTTP/1.1 200 OK\r\n"));
+  // All taken: the one that has waited longest for its request makes room.
+  EXPECT_EQ(info_from("127.0.0.6"), 200);
+  EXPECT_TRUE(held.front()->closed_without_answer());
+  // The others were kept and are answered when they finish.
+  for (std::size_t i = 1; i < held.size(); ++i) {
+    ASSERT_TRUE(held[i]->send("\r\n"));
+    EXPECT_TRUE(held[i]->receive_all().starts_with("HTTP/1.1 200 OK\r\n")) << i;
+  }
 
   held.clear();
   int status = 0;
   for (int tries = 0; tries < 200 && status != 200; ++tries) status = info_from("127.0.0.2");
   EXPECT_EQ(status, 200);
+}
+
+TEST_F(Caps, FourPeersTricklingAllTheyMayCannotKeepAFifthOut) {
+  limits_ = ServerLimits{};
+  limits_.read_deadline = std::chrono::milliseconds(20'000);
+  start(snapshot_);
+  std::vector<std::unique_ptr<Connection>> held;
+  for (const char* source : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+    for (int i = 0; i < 32; ++i) {
+      held.push_back(std::make_unique<Connection>(port_, source));
+      // A byte of the head, and the rest never comes.
+      held.back()->send("G");
+    }
+  }
+  EXPECT_EQ(info_from("127.0.0.6"), 200);
+  // However they trickle, what they hold leaves others room.
+  for (auto& connection : held) connection->send("E");
+  EXPECT_EQ(info_from("127.0.0.7"), 200);
 }
 
 TEST_F(Caps, BufferedRequestBytesAreCapped) {
@@ -580,9 +624,76 @@ TEST_F(Guessing, FiveWrongSignInsOnOneIdentifiantMakeItWait) {
 
   clock_.advance(60'000);
   EXPECT_EQ(login_from("127.0.0.7", "gest", "pin-gest").status, 200);
-  // A success clears the identifiant's count.
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(login_from("127.0.0.8", "gest", "faux").status, 401);
-  EXPECT_EQ(login_from("127.0.0.9", "gest", "pin-gest").status, 200);
+  // A success forgets only its own address's failures: with the others'
+  // still counted, the next failure makes everyone wait again, twice as long.
+  EXPECT_EQ(login_from("127.0.0.8", "gest", "faux").status, 401);
+  const Reply again = login_from("127.0.0.9", "gest", "pin-gest");
+  EXPECT_EQ(again.status, 429);
+  EXPECT_EQ(again.json()["erreur"], "Trop de tentatives infructueuses : réessayez dans 2 minutes.");
+}
+
+TEST_F(Guessing, TheOwnersRightAnswersDoNotSpareAGuessingAddress) {
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(login_from("127.0.0.2", "gest", "faux").status, 401);
+    EXPECT_EQ(login_from("127.0.0.3", "gest", "pin-gest").status, 200);
+  }
+  constexpr std::string_view kFail = "faux";
+  constexpr std::string_view kRight = "pin-gest";
+  const struct {
+    std::int64_t advance_ms;
+    const char* source;  // .2 guesses, .3 is the owner of the account
+    std::string_view pin;
+    int status;
+    int minutes;  // of the wait, for a 429
+  } steps[] = {
+      {0, "127.0.0.2", kFail, 401, 0},
+      // Slowed, the owner's successes in between notwithstanding.
+      {0, "127.0.0.2", kRight, 429, 1},
+      {0, "127.0.0.3", kRight, 429, 1},
+      {60'000, "127.0.0.3", kRight, 200, 0},
+      {0, "127.0.0.2", kFail, 401, 0},
+      {0, "127.0.0.2", kRight, 429, 2},
+      {120'000, "127.0.0.3", kRight, 200, 0},
+      {0, "127.0.0.2", kFail, 401, 0},
+      {0, "127.0.0.2", kRight, 429, 4},
+      {240'000, "127.0.0.3", kRight, 200, 0},
+      {0, "127.0.0.2", kFail, 401, 0},
+      // The guesser's wait goes on doubling; the owner's stops at five minutes.
+      {0, "127.0.0.2", kRight, 429, 8},
+      {0, "127.0.0.3", kRight, 429, 5},
+      {300'000, "127.0.0.3", kRight, 200, 0},
+      {0, "127.0.0.2", kRight, 429, 3},
+  };
+  for (const auto& s : steps) {
+    clock_.advance(s.advance_ms);
+    const Reply reply = login_from(s.source, "gest", s.pin);
+    EXPECT_EQ(reply.status, s.status) << s.source << " " << s.pin << " at " << clock_.now();
+    if (s.status == 429) {
+      EXPECT_EQ(reply.json()["erreur"],
+                too_many_attempts_message(std::int64_t{s.minutes} * 60'000))
+          << s.source << " at " << clock_.now();
+    }
+  }
+}
+
+TEST_F(Guessing, AfterStrangersWrongTriesTheOwnerWaitsFiveMinutesAtMost) {
+  const int waits_in_minutes[] = {1, 2, 4, 5, 5, 5};
+  int round = 0;
+  for (const int minutes : waits_in_minutes) {
+    ++round;
+    // New addresses each time: their own waits play no part.
+    for (int s = 1; s <= 5; ++s) {
+      const std::string stranger = "127.0." + std::to_string(round) + "." + std::to_string(s);
+      const int status = login_from(stranger.c_str(), "gest", "faux").status;
+      EXPECT_TRUE(status == 401 || status == 429) << stranger << " " << status;
+    }
+    const Reply waiting = login_from("127.0.0.250", "gest", "pin-gest");
+    EXPECT_EQ(waiting.status, 429) << round;
+    EXPECT_EQ(waiting.json()["erreur"], too_many_attempts_message(std::int64_t{minutes} * 60'000))
+        << round;
+    clock_.advance(std::int64_t{minutes} * 60'000);
+    EXPECT_EQ(login_from("127.0.0.250", "gest", "pin-gest").status, 200) << round;
+  }
 }
 
 TEST_F(Resilience, IdentifiantsMatchInLowerCaseOverAllOfUnicode) {

@@ -33,15 +33,15 @@ bool guess_failed(std::string_view path, const Response& response) {
   return !(path == kLogin && response.status == 400);
 }
 
-Response answer_route(Context& context, const Request& request) {
+Response answer_route(Context& context, const Request& request, const RequestBody& body) {
   const std::string_view path = request.path;
   if (path == kInfo) return handle_info(context);
   if (path == kSalt) return handle_salt(context, request);
   if (path == kSnapshot) return handle_snapshot(context, request);
-  if (path == kJoin) return handle_join(context, request);
-  if (path == kLogin) return handle_login(context, request);
+  if (path == kJoin) return handle_join(context, body.value);
+  if (path == kLogin) return handle_login(context, body.value);
   if (path == kLogout) return handle_logout(context, request);
-  if (path == kMutate) return handle_mutate(context, request);
+  if (path == kMutate) return handle_mutate(context, request, body);
   return method_not_allowed_response();
 }
 
@@ -55,25 +55,34 @@ Route classify(const Request& request) {
   return Route::kMethodNotAllowed;
 }
 
-Response handle_api(Context& context, const Request& request) {
+std::optional<Response> refuse_waiting_guesser(const GuessLimiter& guesses, const Request& request,
+                                               std::string_view peer, std::int64_t now_ms) {
+  if (!is_guessable(request.path)) return std::nullopt;
+  if (const auto until = guesses.blocked_until(peer, {}, now_ms)) {
+    return error_response(429, too_many_attempts_message(*until - now_ms));
+  }
+  return std::nullopt;
+}
+
+Response handle_api(Context& context, const Request& request, const RequestBody& body) {
   const std::string_view path = request.path;
-  if (!is_guessable(path)) return answer_route(context, request);
+  if (!is_guessable(path)) return answer_route(context, request, body);
   GuessLimiter& guesses = context.state.guesses;
   // Only existing accounts are counted, so strangers' names fill no memory.
   const std::string identifiant =
-      path == kLogin ? known_login_identifiant(context.state, request) : std::string();
+      path == kLogin ? known_login_identifiant(context.state, body.value) : std::string();
   // Checked before the answer: during the wait even the right one is refused.
   if (const auto until = guesses.blocked_until(context.peer, identifiant, context.now_ms)) {
     return error_response(429, too_many_attempts_message(*until - context.now_ms));
   }
-  Response response = answer_route(context, request);
+  Response response = answer_route(context, request, body);
   if (guess_failed(path, response)) {
     guesses.peer_failed(context.peer, context.now_ms);
     if (!identifiant.empty() && response.status == 401) {
-      guesses.identifiant_failed(identifiant, context.now_ms);
+      guesses.identifiant_failed(identifiant, context.peer, context.now_ms);
     }
   } else if (!identifiant.empty() && response.status == 200) {
-    guesses.identifiant_succeeded(identifiant);
+    guesses.identifiant_succeeded(identifiant, context.peer);
   }
   return response;
 }

@@ -1,7 +1,11 @@
 // Which part of the server answers a request.
 #pragma once
 
+#include <optional>
+
+#include "guesses.hpp"
 #include "request.hpp"
+#include "request_body.hpp"
 #include "response.hpp"
 #include "team_state.hpp"
 
@@ -15,8 +19,12 @@ enum class Route {
 };
 
 Route classify(const Request& request);
-// Only for requests classified kApi.
-Response handle_api(Context& context, const Request& request);
+// Only for requests classified kApi, before the body is read and without the
+// state lock: a device made to wait is answered at once, whatever it sent.
+std::optional<Response> refuse_waiting_guesser(const GuessLimiter& guesses, const Request& request,
+                                               std::string_view peer, std::int64_t now_ms);
+// Only for requests classified kApi, under the state lock, with the body read before.
+Response handle_api(Context& context, const Request& request, const RequestBody& body);
 Response options_response();
 Response method_not_allowed_response();
 

@@ -12,6 +12,7 @@
 #include "sessions.hpp"
 #include "snapshot.hpp"
 #include "state_file.hpp"
+#include "state_lock.hpp"
 #include "static_files.hpp"
 #include "transport.hpp"
 #include "worker_pool.hpp"
@@ -49,30 +50,71 @@ struct ServerShared {
     return {locked_state, options.random, options.app_data_dir, options.now_ms(), peer};
   }
 
-  // False when the connection would pass a cap: it is then closed at once.
-  bool connection_started(const std::string& peer) {
+  // The connection's number, or nothing when it would pass a cap: it is
+  // then closed at once. `socket` stays open while the connection reads.
+  std::optional<std::uint64_t> connection_started(const std::string& peer, const Socket& socket) {
     const std::lock_guard lock(connections_mutex);
-    if (connections >= options.limits.max_connections) return false;
-    int& from_peer = connections_by_peer[peer];
-    if (from_peer >= options.limits.max_connections_per_peer) return false;
-    ++from_peer;
-    ++connections;
-    return true;
-  }
-  void connection_ended(const std::string& peer) {
-    const std::lock_guard lock(connections_mutex);
-    if (const auto it = connections_by_peer.find(peer); it != connections_by_peer.end()) {
-      if (--it->second <= 0) connections_by_peer.erase(it);
+    const ServerLimits& limits = options.limits;
+    const auto it = connections_by_peer.find(peer);
+    const int from_peer = it == connections_by_peer.end() ? 0 : it->second;
+    if (from_peer >= limits.max_connections_per_peer) return std::nullopt;
+    // The last ones are for addresses holding none.
+    if (from_peer > 0 &&
+        connections >= limits.max_connections - limits.connections_kept_for_new_peers) {
+      return std::nullopt;
     }
-    if (--connections == 0) connections_done.notify_all();
+    if (connections >= limits.max_connections && !cut_oldest_reader()) return std::nullopt;
+    const std::uint64_t id = ++last_connection;
+    held.emplace(id, Held{peer, &socket});
+    ++connections_by_peer[peer];
+    ++connections;
+    return id;
+  }
+  // Its request is read: it is no longer the slow one to be cut.
+  void reading_ended(std::uint64_t id) {
+    const std::lock_guard lock(connections_mutex);
+    if (const auto it = held.find(id); it != held.end()) it->second.reading = false;
+  }
+  void connection_ended(std::uint64_t id) {
+    const std::lock_guard lock(connections_mutex);
+    if (const auto it = held.find(id); it != held.end()) release(it);
   }
   void wait_for_connections() {
     std::unique_lock lock(connections_mutex);
     connections_done.wait(lock, [this] { return connections == 0; });
   }
 
+  // A connection taken in and not yet ended or cut.
+  struct Held {
+    std::string peer;
+    const Socket* socket;
+    bool reading = true;
+  };
+  using HeldConnections = std::map<std::uint64_t, Held>;
+
+  // With `connections_mutex` held.
+  void release(HeldConnections::iterator it) {
+    if (const auto peer = connections_by_peer.find(it->second.peer);
+        peer != connections_by_peer.end() && --peer->second <= 0) {
+      connections_by_peer.erase(peer);
+    }
+    held.erase(it);
+    if (--connections == 0) connections_done.notify_all();
+  }
+  // The connection that has waited longest for its request is cut, its read
+  // ending as if its peer had gone; false when every one is being answered.
+  bool cut_oldest_reader() {
+    for (auto it = held.begin(); it != held.end(); ++it) {  // in their order of arrival
+      if (!it->second.reading) continue;
+      cut_connection(*it->second.socket);
+      release(it);
+      return true;
+    }
+    return false;
+  }
+
   const TeamServerOptions options;
-  std::mutex state_mutex;
+  StateLock state_mutex;
   TeamState state;
   std::atomic<bool> accepting{false};
 
@@ -80,6 +122,8 @@ struct ServerShared {
   std::condition_variable connections_done;
   int connections = 0;
   std::map<std::string, int> connections_by_peer;
+  HeldConnections held;
+  std::uint64_t last_connection = 0;
   std::atomic<std::size_t> buffered_bytes{0};
   // Last, so that it is the first to go: it waits for its threads.
   WorkerPool workers;
@@ -153,16 +197,25 @@ std::optional<Outgoing> answer_to(ServerShared& shared, const Request& request,
     case Route::kApi:
       break;
   }
+  // A waiting guesser is refused before anything of its body is read.
+  if (auto refused =
+          refuse_waiting_guesser(shared.state.guesses, request, peer, shared.options.now_ms())) {
+    return outgoing(*refused, true);
+  }
+  // Read once, and outside the lock: however it is built, a body holds up no one else.
+  const RequestBody body = read_body(request);
   // The lock covers the state only: a slow reader must not hold up the others.
-  std::unique_lock lock(shared.state_mutex, std::defer_lock);
   if (may_wait) {
-    lock.lock();
-  } else if (!lock.try_lock()) {
+    shared.state_mutex.lock_for_device();
+  } else if (!shared.state_mutex.try_lock_for_device()) {
     return std::nullopt;
   }
-  Context context = shared.context(shared.state, peer);
-  Response response = handle_api(context, request);
-  lock.unlock();
+  Response response;
+  {
+    const std::lock_guard lock(shared.state_mutex, std::adopt_lock);
+    Context context = shared.context(shared.state, peer);
+    response = handle_api(context, request, body);
+  }
   return outgoing(response, true);
 }
 
@@ -197,6 +250,7 @@ struct Exchange {
   Exchange(Socket socket, std::string from) : connection(std::move(socket)), peer(std::move(from)) {}
   Socket connection;
   std::string peer;
+  std::uint64_t id = 0;  // among the connections held
   std::string arrived;  // request bytes read so far
   std::optional<Outgoing> answer;  // built, and sent up to `sent`
   std::size_t sent = 0;
@@ -214,6 +268,7 @@ void serve_connection(ServerShared& shared, Exchange& exchange) {
     ArrivedFirst arrived(exchange.arrived, &socket_source);
     BudgetedSource source(arrived, shared);
     request = read_request(source);
+    shared.reading_ended(exchange.id);
     // Cut short for want of memory: not answered as if it were whole.
     if (source.exceeded()) return;
   }
@@ -254,6 +309,7 @@ bool answer_at_once(ServerShared& shared, Exchange& exchange) {
   if (request->path == "/api/wifi/snapshot") return false;
   std::optional<Outgoing> answer = answer_to(shared, *request, exchange.peer, false);
   if (!answer) return false;
+  shared.reading_ended(exchange.id);
   exchange.arrived.clear();
   exchange.answer = std::move(answer);
   if (exchange.answer->tail || exchange.answer->bytes.size() > kAtOnceAnswerBytes) return false;
@@ -264,8 +320,11 @@ bool answer_at_once(ServerShared& shared, Exchange& exchange) {
 }
 
 void take_in(ServerShared& shared, Socket connection, std::string peer) {
-  if (!shared.connection_started(peer)) return;
   auto exchange = std::make_shared<Exchange>(std::move(connection), std::move(peer));
+  const std::optional<std::uint64_t> id =
+      shared.connection_started(exchange->peer, exchange->connection);
+  if (!id) return;
+  exchange->id = *id;
   bool over = true;
   try {
     over = answer_at_once(shared, *exchange);
@@ -279,12 +338,12 @@ void take_in(ServerShared& shared, Socket connection, std::string peer) {
         } catch (...) {
           // As above.
         }
-        shared.connection_ended(exchange->peer);
+        shared.connection_ended(exchange->id);
       })) {
     return;
   }
   // Over, or no thread to be had: the connection closes with the last holder.
-  shared.connection_ended(exchange->peer);
+  shared.connection_ended(exchange->id);
 }
 
 void accept_loop(const std::shared_ptr<ServerShared>& shared, const Socket& listener) {
@@ -338,6 +397,7 @@ TextOutcome TeamServer::start(std::uint16_t port, std::string_view snapshot_json
     const Context context = shared_->context(shared_->state);
     apply_snapshot(shared_->state, std::move(snapshot));
     load_state_file(shared_->state, shared_->options.app_data_dir, context.now_ms);
+    prune_sessions(shared_->state, context.now_ms);
     // The file's sessions answer to the accounts just published.
     end_sessions_without_active_account(shared_->state);
   }

@@ -1,5 +1,6 @@
 #include "sessions.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -92,8 +93,7 @@ std::string matching_key(std::string_view identifiant) {
   return unicode_lower(text::trim(identifiant));
 }
 
-std::string known_login_identifiant(TeamState& state, const Request& request) {
-  const Json body = parse_or_discarded(request.body);
+std::string known_login_identifiant(TeamState& state, const Json& body) {
   const std::string key = matching_key(string_field(body, "identifiant"));
   return find_account(state.comptes, key) != nullptr ? key : std::string();
 }
@@ -152,6 +152,32 @@ void prune_sessions(TeamState& state, std::int64_t now_ms) {
                   // A day past its limit: until then its own refusal message is given.
                   return session.expire_le_ms + kSessionLifetimeMs < now_ms;
                 });
+}
+
+void make_room_for_session(TeamState& state, std::string_view compte_id, std::int64_t now_ms) {
+  std::vector<std::size_t> held;
+  for (std::size_t i = 0; i < state.sessions.size(); ++i) {
+    if (state.sessions[i].compte_id == compte_id) held.push_back(i);
+  }
+  if (held.size() < kMaxSessionsPerAccount) return;
+  // Ended ones first, then by age.
+  std::stable_sort(held.begin(), held.end(), [&](std::size_t a, std::size_t b) {
+    const Session& x = state.sessions[a];
+    const Session& y = state.sessions[b];
+    const bool x_active = session_active(x, now_ms);
+    const bool y_active = session_active(y, now_ms);
+    if (x_active != y_active) return !x_active;
+    return x.cree_le_ms < y.cree_le_ms;
+  });
+  held.resize(held.size() - (kMaxSessionsPerAccount - 1));
+  std::vector<bool> forgotten(state.sessions.size(), false);
+  for (const std::size_t i : held) forgotten[i] = true;
+  std::vector<Session> kept;
+  kept.reserve(state.sessions.size());
+  for (std::size_t i = 0; i < state.sessions.size(); ++i) {
+    if (!forgotten[i]) kept.push_back(std::move(state.sessions[i]));
+  }
+  state.sessions = std::move(kept);
 }
 
 void revoke_token(TeamState& state, std::string_view token) {
@@ -220,9 +246,8 @@ Response handle_salt(const Context& context, const Request& request) {
   return json_response(200, body);
 }
 
-Response handle_join(Context& context, const Request& request) {
+Response handle_join(Context& context, const Json& body) {
   TeamState& state = context.state;
-  const Json body = parse_or_discarded(request.body);
   const std::string code(text::trim(string_field(body, "code")));
   Json* invitation = nullptr;
   for (Json& candidate : state.invitations) {
@@ -262,9 +287,8 @@ Response handle_join(Context& context, const Request& request) {
   return json_response(200, answer);
 }
 
-Response handle_login(Context& context, const Request& request) {
+Response handle_login(Context& context, const Json& body) {
   TeamState& state = context.state;
-  const Json body = parse_or_discarded(request.body);
   const std::string identifiant(text::trim(string_field(body, "identifiant")));
   const std::string code_invite(text::trim(string_field(body, "code_invite")));
   const std::string pin_hash = string_field(body, "pin_hash_hex");
@@ -328,6 +352,7 @@ Response handle_login(Context& context, const Request& request) {
   session.derniere_activite_ms = context.now_ms;
   session.expire_le_ms = context.now_ms + kSessionLifetimeMs;
   prune_sessions(state, context.now_ms);
+  make_room_for_session(state, session.compte_id, context.now_ms);
   state.sessions.push_back(session);
   if (!save_state(context)) {
     *account = account_before;

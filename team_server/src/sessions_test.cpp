@@ -323,6 +323,37 @@ TEST_F(Sessions, DeactivatingAnAccountEndsItsSessionsAtTheNextSnapshot) {
   EXPECT_EQ(snapshot(token).json()["erreur"], "Session révoquée par le Propriétaire.");
 }
 
+TEST_F(Sessions, AnAccountHoldsAtMost32SessionsTheOldestEndedFirst) {
+  std::vector<std::string> tokens;
+  for (std::size_t i = 0; i + 1 < kMaxSessionsPerAccount; ++i) {
+    clock_.advance(1);
+    tokens.push_back(sign_in("gest", "pin-gest"));
+  }
+  // An ended session of the account, however recent, is forgotten before any active one.
+  clock_.advance(1);
+  const std::string signed_out = sign_in("gest", "pin-gest");
+  EXPECT_EQ(post("/api/wifi/logout", Json::object(), signed_out).status, 200);
+  clock_.advance(1);
+  tokens.push_back(sign_in("gest", "pin-gest"));
+  const std::string other = sign_in("proprio", "pin-proprio");
+  for (const std::string& token : tokens) EXPECT_EQ(snapshot(token).status, 200);
+
+  // The 33rd active one ends the oldest, and only it.
+  clock_.advance(1);
+  const std::string newest = sign_in("gest", "pin-gest");
+  EXPECT_EQ(snapshot(tokens.front()).status, 401);
+  for (std::size_t i = 1; i < tokens.size(); ++i) EXPECT_EQ(snapshot(tokens[i]).status, 200) << i;
+  EXPECT_EQ(snapshot(newest).status, 200);
+  EXPECT_EQ(snapshot(other).status, 200);
+  EXPECT_EQ(status()["sessions"].size(), kMaxSessionsPerAccount + 1);
+
+  // Neither the ended one nor the one pushed out comes back with a restart.
+  restart();
+  EXPECT_EQ(snapshot(tokens.front()).status, 401);
+  EXPECT_EQ(snapshot(signed_out).status, 401);
+  EXPECT_EQ(snapshot(newest).status, 200);
+}
+
 TEST(HashCompare, EqualOnlyForSameLengthAndBytes) {
   const struct {
     std::string_view a;

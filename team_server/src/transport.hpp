@@ -67,6 +67,9 @@ bool prepare_connection(const Socket& connection);
 bool send_all(const Socket& connection, std::string_view bytes, Deadline deadline);
 // Sends what the connection takes without waiting; the number of bytes sent.
 std::size_t send_at_once(const Socket& connection, std::string_view bytes);
+// Ends both directions at once, from another thread than the one reading:
+// its read then ends as if the peer had closed. The socket stays open.
+void cut_connection(const Socket& connection);
 // Ends the answer and closes. When bytes may still come from the peer, first
 // reads them for a moment: closing on unread bytes would reset the connection
 // before the peer has read the answer.

@@ -215,6 +215,8 @@ std::size_t send_at_once(const Socket& connection, std::string_view bytes) {
   return sent;
 }
 
+void cut_connection(const Socket& connection) { ::shutdown(fd_of(connection), SHUT_RDWR); }
+
 void close_connection(Socket& connection, bool more_may_follow) {
   pollfd waiting{fd_of(connection), POLLIN, 0};
   if (!more_may_follow && ::poll(&waiting, 1, 0) == 0) {

@@ -240,6 +240,8 @@ std::size_t send_at_once(const Socket& connection, std::string_view bytes) {
   return sent;
 }
 
+void cut_connection(const Socket& connection) { ::shutdown(native(connection), SD_BOTH); }
+
 void close_connection(Socket& connection, bool more_may_follow) {
   if (!more_may_follow && wait_for(native(connection), POLLRDNORM, 0) == 0) {
     // Nothing unread: the answer and the end of the connection leave in order.

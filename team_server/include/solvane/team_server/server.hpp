@@ -48,7 +48,12 @@ inline const std::vector<std::string>& default_address_probes() {
 // of phones whose browsers open a few connections at once; one address may
 // also stand for several devices behind a shared access point.
 inline constexpr int kMaxConnections = 128;
-inline constexpr int kMaxConnectionsPerPeer = 32;
+// An eighth of the whole: a few addresses cannot fill it between them.
+inline constexpr int kMaxConnectionsPerPeer = 16;
+// Kept for addresses that hold no connection yet, so that a device arriving
+// finds room however many the others hold; when even these are taken, the
+// connection that has waited longest for its request is closed to make room.
+inline constexpr int kConnectionsKeptForNewPeers = 16;
 // Request bytes held at once by all connections: eight largest bodies.
 inline constexpr std::size_t kMaxBufferedRequestBytes = std::size_t{32} << 20;
 // A whole request must arrive within this, however slowly it trickles in.
@@ -59,6 +64,7 @@ inline constexpr std::chrono::milliseconds kAnswerSendDeadline{120'000};
 struct ServerLimits {
   int max_connections = kMaxConnections;
   int max_connections_per_peer = kMaxConnectionsPerPeer;
+  int connections_kept_for_new_peers = kConnectionsKeptForNewPeers;
   std::size_t max_buffered_request_bytes = kMaxBufferedRequestBytes;
   std::chrono::milliseconds read_deadline = kRequestReadDeadline;
   std::chrono::milliseconds send_deadline = kAnswerSendDeadline;
