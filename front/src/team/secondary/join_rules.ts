@@ -2,11 +2,11 @@
 // invitation code, then the sign-in (first access: new password and PIN).
 // Each answers the message to show, or what the shell needs to open.
 import type { Account } from '../../accounts/account_store';
+import { is_six_digits } from '../../accounts/pin';
 import { account_from_view } from './account_view';
 import { said, type TeamApi } from './team_api';
 import * as T from './texts';
 
-const SIX_DIGITS = /^[0-9]{6}$/;
 const NEW_PASSWORD_MIN = 6;
 
 /** What the desktop said about the account so far. */
@@ -30,13 +30,8 @@ function text(value: unknown): string {
   return typeof value === 'string' ? value : '';
 }
 
-/** Digits only, at most six: what the code and PIN fields keep of a keystroke or a paste. */
-export function six_digits(typed: string): string {
-  return typed.replace(/[^0-9]/g, '').slice(0, 6);
-}
-
 export async function validate_invitation(code: string, api: TeamApi, deviceLabel: string): Promise<JoinOutcome> {
-  if (!SIX_DIGITS.test(code)) return { ok: false, message: T.CODE_INVALID };
+  if (!is_six_digits(code)) return { ok: false, message: T.CODE_INVALID };
   const answer = await api.join(code, deviceLabel);
   if (answer === null) return { ok: false, message: T.CODE_UNREACHABLE };
   const identifiant = text(answer.identifiant);
@@ -76,7 +71,7 @@ function first_access_error(input: SignInInput, facts: AccountFacts): string | n
   if (input.newPassword.length < NEW_PASSWORD_MIN) return T.NEW_PASSWORD_SHORT;
   if (input.newPasswordConfirm !== input.newPassword) return T.NEW_PASSWORD_MISMATCH;
   if (facts.hasPassword && input.newPassword === input.password) return T.NEW_PASSWORD_SAME;
-  if (!SIX_DIGITS.test(input.newPin)) return T.NEW_PIN_BAD;
+  if (!is_six_digits(input.newPin)) return T.NEW_PIN_BAD;
   if (input.newPinConfirm !== input.newPin) return T.NEW_PIN_MISMATCH;
   if (input.newPin === input.pin) return T.NEW_PIN_SAME;
   return null;
@@ -87,7 +82,7 @@ export async function sign_in(input: SignInInput, known: AccountFacts, deps: Sig
   const fail = (message: string): SignInOutcome => ({ ok: false, message, facts });
   const identifiant = input.identifiant.trim().toLowerCase();
   if (identifiant === '') return fail(T.NEED_ID);
-  if (!SIX_DIGITS.test(input.pin)) return fail(T.NEED_PIN);
+  if (!is_six_digits(input.pin)) return fail(T.NEED_PIN);
 
   if (facts.salt === null) {
     const answer = await deps.api.salt(identifiant);
@@ -104,7 +99,7 @@ export async function sign_in(input: SignInInput, known: AccountFacts, deps: Sig
   }
 
   const salt = facts.salt ?? '';
-  const personalise = facts.firstAccess && SIX_DIGITS.test(input.newPin);
+  const personalise = facts.firstAccess && is_six_digits(input.newPin);
   const newSalt = personalise ? deps.randomHex(16) : '';
   // Independent hashes: started together, so a page that can spread them does.
   const [pinHash, passwordHash, newPinHash, newPasswordHash] = await Promise.all([

@@ -7,7 +7,8 @@ import { hash_credential, random_hex } from '../../accounts/credentials';
 import { PinInput } from '../../accounts/pin_input';
 import { AppLogo } from '../../shell/icon';
 import { APP_NAME } from '../../shell/texts';
-import { NO_FACTS, sign_in, six_digits, validate_invitation, type AccountFacts, type SignInOutcome } from './join_rules';
+import { pin_digits } from '../../accounts/pin';
+import { NO_FACTS, sign_in, validate_invitation, type AccountFacts, type SignInOutcome } from './join_rules';
 import type { TeamApi } from './team_api';
 import * as T from './texts';
 
@@ -64,7 +65,7 @@ function PinField(p: { id: string; label: string; value: string; onValue(v: stri
 
 export function JoinScreen(p: JoinScreenProps) {
   const [tab, setTab] = useState<Tab>('invitation');
-  const [code, setCode] = useState(() => six_digits(p.invite));
+  const [code, setCode] = useState(() => pin_digits(p.invite));
   const [facts, setFacts] = useState<AccountFacts>(NO_FACTS);
   const [identifiant, setIdentifiant] = useState('');
   const [input, setInput] = useState(EMPTY_INPUT);
@@ -169,7 +170,7 @@ export function JoinScreen(p: JoinScreenProps) {
                 placeholder="000000"
                 value={code}
                 onInput={(e) => {
-                  const kept = six_digits(e.currentTarget.value);
+                  const kept = pin_digits(e.currentTarget.value);
                   e.currentTarget.value = kept;
                   setCode(kept);
                 }}
