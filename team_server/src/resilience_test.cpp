@@ -184,7 +184,8 @@ TEST_F(Resilience, AnUnreadableStateFileIsKeptAsideAndReported) {
   }
   const std::string good = whole.str();
 
-  const std::string damaged[] = {good.substr(0, good.size() / 2), "{pas du json", "[]", ""};
+  // Nothing in these reads as a section (a file cut in half keeps its whole lines: below).
+  const std::string damaged[] = {"{pas du json", "[]", ""};
   for (const std::string& content : damaged) {
     std::filesystem::remove_all(data_dir_);
     std::filesystem::create_directories(state_file().parent_path());
@@ -200,11 +201,60 @@ TEST_F(Resilience, AnUnreadableStateFileIsKeptAsideAndReported) {
     kept_text << kept.rdbuf();
     EXPECT_EQ(kept_text.str(), content);
     EXPECT_FALSE(std::filesystem::exists(state_file()));
-    // The server goes on with a fresh file beside the kept one.
-    EXPECT_EQ(reported["revision"], 1);
+    // The server goes on with a fresh file beside the kept one, at a revision
+    // no phone has seen, so that they fetch the data again.
+    EXPECT_EQ(reported["revision"], 2);
     const std::string fresh = sign_in("gest", "pin-gest");
     EXPECT_EQ(read_json(state_file())["sessions"][0]["token"], fresh);
     EXPECT_TRUE(std::filesystem::exists(aside));
+  }
+}
+
+// The file with the line holding `key` replaced by `line`.
+std::string with_line(const std::string& file, std::string_view key, const std::string& line) {
+  const std::size_t start = file.find("\n\"" + std::string(key) + "\":");
+  const std::size_t end = file.find('\n', start + 1);
+  return file.substr(0, start + 1) + line + file.substr(end);
+}
+
+TEST_F(Resilience, ADamagedSectionOfTheStateFileLosesThatSectionOnly) {
+  const std::string token = sign_in("gest", "pin-gest");
+  ASSERT_EQ(mutate(upsert("op-1", "r-1"), token).status, 200);
+  ASSERT_TRUE(server_->stop().ok);
+  const std::string good = read_text(state_file());
+  const struct {
+    std::string name;
+    std::string content;
+    std::vector<std::string> lost;
+  } cases[] = {
+      {"garbled sessions", with_line(good, "sessions", "\"sessions\":[{\"tok\x01"), {"sessions"}},
+      {"revision out of range", with_line(good, "revision", "\"revision\":1e30,"), {"revision"}},
+      {"garbled applied identifiers", with_line(good, "applied_op_uuids", "#"),
+       {"applied_op_uuids"}},
+      {"cut in half", good.substr(0, good.find("\"mutations_en_attente\"") + 30),
+       {"mutations_en_attente", "comptes", "invitations"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(data_dir_);
+    std::filesystem::create_directories(state_file().parent_path());
+    std::ofstream(state_file(), std::ios::binary | std::ios::trunc) << c.content;
+    restart();
+    const Json reported = status();
+    EXPECT_TRUE(reported.contains("fichier_etat_ecarte")) << c.name;
+    EXPECT_EQ(reported["sections_etat_ecartees"], Json(c.lost)) << c.name;
+    const bool sessions_kept = c.name != "garbled sessions";
+    const bool queue_kept = c.name != "cut in half";
+    EXPECT_EQ(get("/api/wifi/snapshot", token).status, sessions_kept ? 200 : 401) << c.name;
+    EXPECT_EQ(pull()["mutations"].size(), queue_kept ? 1U : 0U) << c.name;
+    // Whatever was lost, the accepted change is not applied a second time.
+    if (queue_kept) {
+      const std::string again = sessions_kept ? token : sign_in("gest", "pin-gest");
+      const Reply resent = mutate(upsert("op-1", "r-1"), again);
+      EXPECT_EQ(resent.json()["idempotent"], true) << c.name << " " << resent.body;
+      EXPECT_EQ(pull()["mutations"].size(), 1U) << c.name;
+      // Never behind what the phones have seen.
+      EXPECT_GE(get("/api/wifi/info").json()["revision"].get<int>(), 2) << c.name;
+    }
   }
 }
 

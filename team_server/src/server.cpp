@@ -377,6 +377,11 @@ std::string status_of(const TeamState& state, std::int64_t now_ms) {
   // while the file cannot be written.
   if (!state.write_error.empty()) status["erreur_ecriture"] = state.write_error;
   if (!state.set_aside_file.empty()) status["fichier_etat_ecarte"] = state.set_aside_file;
+  if (!state.lost_state_sections.empty()) {
+    Json lost = Json::array();
+    for (const std::string& section : state.lost_state_sections) lost.push_back(section);
+    status["sections_etat_ecartees"] = std::move(lost);
+  }
   return dump_compact(status);
 }
 

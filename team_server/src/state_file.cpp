@@ -25,6 +25,13 @@ constexpr std::size_t kJournalLinesBeforeFolding = 256;
 constexpr std::string_view kRevisionKey = "revision";
 constexpr std::string_view kChangeKey = "change";
 constexpr std::string_view kNoDataFolder = "aucun dossier de données";
+// The largest whole number a phone's JavaScript reads exactly: revisions and
+// versions beyond it were never written by this server.
+constexpr std::int64_t kMaxExactInteger = (std::int64_t{1} << 53) - 1;
+constexpr std::string_view kSessionsKey = "sessions";
+constexpr std::string_view kAppliedKey = "applied_op_uuids";
+constexpr std::string_view kAccountsKey = "comptes";
+constexpr std::string_view kInvitationsKey = "invitations";
 
 bool kept_char(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
@@ -116,7 +123,7 @@ void merge_state_file(TeamState& state, const Json& content, std::int64_t now_ms
   }
   if (const Json* revision = find_member(content, "revision"); revision && revision->is_number()) {
     const std::int64_t saved = integer_value(*revision).value_or(0);
-    if (saved > 0 && static_cast<std::uint64_t>(saved) > state.revision) {
+    if (saved > 0 && saved <= kMaxExactInteger && static_cast<std::uint64_t>(saved) > state.revision) {
       state.revision = static_cast<std::uint64_t>(saved);
     }
   }
@@ -134,6 +141,13 @@ void merge_state_file(TeamState& state, const Json& content, std::int64_t now_ms
       // The published tables predate these changes: lay them over again.
       replay_change(state.tables, change);
       state.mutation_queue.push_back(change);
+      // Applied, even when the list saying so was lost: a device resending it is told so.
+      const std::string op_uuid = string_field(change, "op_uuid");
+      if (!op_uuid.empty() && std::find(state.applied_op_uuids.begin(),
+                                        state.applied_op_uuids.end(),
+                                        op_uuid) == state.applied_op_uuids.end()) {
+        state.applied_op_uuids.push_back(op_uuid);
+      }
     }
     tables_changed(state);
   }
@@ -202,7 +216,8 @@ void replay_journal(TeamState& state, const std::filesystem::path& path,
     pos = end + 1;
     const std::int64_t revision = integer_field(line, kRevisionKey).value_or(0);
     const Json* change = find_member(line, kChangeKey);
-    if (revision <= 0 || change == nullptr || !change->is_object()) {
+    if (revision <= 0 || revision > kMaxExactInteger || change == nullptr ||
+        !change->is_object()) {
       // Left in place, it would be emptied by the next whole write.
       if (!set_aside(state, path, now_ms)) state.journal_kept_in_place = path;
       // What was replayed so far lives only in memory: the next write is whole.
@@ -232,6 +247,75 @@ void replay_journal(TeamState& state, const std::filesystem::path& path,
 
 }  // namespace
 
+namespace {
+
+bool whole_number_in_range(const Json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= kMaxExactInteger;
+  if (value.is_number_integer()) {
+    return value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= kMaxExactInteger;
+  }
+  return false;
+}
+
+// A queued change whose record carries a version no phone could have sent.
+bool version_out_of_range(const Json& change) {
+  const Json* record = find_member(change, "record");
+  const Json* version = record == nullptr ? nullptr : find_member(*record, "version_enregistrement");
+  return version != nullptr && !version->is_null() && !whole_number_in_range(*version);
+}
+
+struct StateSections {
+  Json content = Json::object();
+  std::vector<std::string> lost;
+};
+
+// Each section on its own: those of the wrong kind, out of range, or on a
+// line that no longer reads are left out and named.
+StateSections read_sections(std::string_view text) {
+  StateSections sections;
+  Json whole = parse_or_discarded(text, kStateFileDepth);
+  const bool readable = whole.is_object();
+  if (readable) {
+    sections.content = std::move(whole);
+  } else {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      const std::size_t end = std::min(text.find('\n', pos), text.size());
+      std::string_view line = text.substr(pos, end - pos);
+      pos = end + 1;
+      while (!line.empty() && (line.back() == ',' || line.back() == '\r' || line.back() == ' ')) {
+        line.remove_suffix(1);
+      }
+      const Json section = parse_or_discarded("{" + std::string(line) + "}", kStateFileDepth);
+      if (section.is_object() && section.size() == 1) sections.content.update(section);
+    }
+  }
+  const auto lose = [&sections](std::string_view key) {
+    sections.content.erase(std::string(key));
+    sections.lost.emplace_back(key);
+  };
+  for (const std::string_view key : {kSessionsKey, kAppliedKey, kQueueKey, kAccountsKey,
+                                     kInvitationsKey}) {
+    const Json* section = find_member(sections.content, key);
+    if (section != nullptr ? !section->is_array() : !readable) lose(key);
+  }
+  const Json* revision = find_member(sections.content, kRevisionKey);
+  if (revision != nullptr ? !whole_number_in_range(*revision) : !readable) lose(kRevisionKey);
+  if (Json* queue = sections.content.contains(std::string(kQueueKey))
+                        ? &sections.content[std::string(kQueueKey)]
+                        : nullptr) {
+    Json kept = Json::array();
+    for (Json& change : *queue) {
+      if (!version_out_of_range(change)) kept.push_back(std::move(change));
+    }
+    if (kept.size() != queue->size()) sections.lost.emplace_back(kQueueKey);
+    *queue = std::move(kept);
+  }
+  return sections;
+}
+
+}  // namespace
+
 void load_state_file(TeamState& state, const std::optional<std::filesystem::path>& app_data_dir,
                      std::int64_t now_ms) {
   const std::optional<std::filesystem::path> path =
@@ -240,16 +324,23 @@ void load_state_file(TeamState& state, const std::optional<std::filesystem::path
   state.merged_state_files.insert(*path);
   std::uint64_t file_revision = 0;
   if (const std::optional<std::string> text = read_whole(*path)) {
-    const Json content = parse_or_discarded(*text, kStateFileDepth);
-    if (content.is_object()) {
-      merge_state_file(state, content, now_ms);
-      file_revision = static_cast<std::uint64_t>(
-          std::max<std::int64_t>(0, integer_field(content, kRevisionKey).value_or(0)));
-    } else {
+    const StateSections sections = read_sections(*text);
+    if (!sections.lost.empty()) {
+      // Kept aside as it was, for the owner to look at; what still reads is taken back.
       set_aside(state, *path, now_ms);
+      state.lost_state_sections.insert(state.lost_state_sections.end(), sections.lost.begin(),
+                                       sections.lost.end());
       // Never written over while it stays in place.
       if (!state.write_error.empty()) state.merged_state_files.erase(*path);
     }
+    merge_state_file(state, sections.content, now_ms);
+    if (std::find(sections.lost.begin(), sections.lost.end(), kRevisionKey) != sections.lost.end()) {
+      // One no phone has seen yet, past the changes taken back: phones fetch the data again.
+      state.revision = std::max<std::uint64_t>(state.revision, state.mutation_queue.size()) + 1;
+    }
+    // Without its revision, every journal line is replayed; those applied already are skipped.
+    file_revision = static_cast<std::uint64_t>(
+        std::max<std::int64_t>(0, integer_field(sections.content, kRevisionKey).value_or(0)));
   }
   // Changes accepted since the file was written whole, even when it was unreadable.
   replay_journal(state, journal_path(*path), file_revision, now_ms);
@@ -272,6 +363,24 @@ bool may_write(TeamState& state, const std::filesystem::path& path) {
 
 }  // namespace
 
+namespace {
+
+// One section per line, so that a damaged line loses that section only.
+std::string state_file_text(const TeamState& state) {
+  const Json content = state_file_content(state);
+  std::string text = "{";
+  for (auto it = content.begin(); it != content.end(); ++it) {
+    if (it != content.begin()) text += ',';
+    text += '\n';
+    text += dump_compact(Json(it.key()));
+    text += ':';
+    text += dump_compact(it.value());
+  }
+  return text + "\n}\n";
+}
+
+}  // namespace
+
 std::optional<std::string> unwritable_data_folder(
     const TeamState& state, const std::optional<std::filesystem::path>& app_data_dir) {
   const std::optional<std::filesystem::path> path =
@@ -281,7 +390,7 @@ std::optional<std::string> unwritable_data_folder(
   // still fit on a full disk.
   std::filesystem::path probe = *path;
   probe += ".essai";
-  const bool written = write_private_file_atomically(probe, dump_compact(state_file_content(state)));
+  const bool written = write_private_file_atomically(probe, state_file_text(state));
   std::error_code ignored;
   std::filesystem::remove(probe, ignored);
   if (written) return std::nullopt;
@@ -297,7 +406,7 @@ bool save_state(const Context& context) {
     return false;
   }
   if (!may_write(state, *path)) return false;
-  if (!write_private_file_atomically(*path, dump_compact(state_file_content(state)))) {
+  if (!write_private_file_atomically(*path, state_file_text(state))) {
     state.write_error = "Écriture impossible du fichier d'état Wi-Fi : " + utf8_from_path(*path);
     return false;
   }

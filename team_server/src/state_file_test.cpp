@@ -153,7 +153,8 @@ TEST_F(StateFile, CorruptFileIsKeptAsideAndAFreshOneStarted) {
   }
   restart();
   const Json status = parse_or_discarded(server_->status_json());
-  EXPECT_EQ(status["revision"], 1);
+  // Its revision lost, the server takes one no phone has seen.
+  EXPECT_EQ(status["revision"], 2);
   const std::string token = sign_in("gest", "pin-gest");
   EXPECT_EQ(read_json(state_file())["sessions"][0]["token"], token);
   std::ifstream kept(status["fichier_etat_ecarte"].get<std::string>());

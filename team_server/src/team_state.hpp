@@ -60,6 +60,8 @@ struct TeamState {
   std::string write_error;
   // Where an unreadable state file was moved, reported in the status.
   std::string set_aside_file;
+  // The sections of a damaged state file that could not be taken back, reported in the status.
+  std::vector<std::string> lost_state_sections;
   // An unreadable journal that could not be moved: never written over.
   std::optional<std::filesystem::path> journal_kept_in_place;
   // The tables and tombstones as the snapshot route sends them; null once
