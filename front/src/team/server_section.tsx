@@ -97,6 +97,16 @@ export function ServerSection(p: {
           {p.message.text}
         </p>
       )}
+      {status.erreur_ecriture !== undefined && (
+        <p class="message message--error" role="alert">
+          {T.STATE_WRITE_ERROR(status.erreur_ecriture)}
+        </p>
+      )}
+      {status.fichier_etat_ecarte !== undefined && (
+        <p class="message message--error" role="alert">
+          {T.STATE_SET_ASIDE(status.fichier_etat_ecarte, status.sections_etat_ecartees ?? [])}
+        </p>
+      )}
       {p.problem !== null && (
         <p class="message message--error" role="alert">
           {p.problem}

@@ -21,6 +21,11 @@ export interface ServerStatus {
   url_base: string;
   sessions: TeamSession[];
   revision: number;
+  /** Why the server cannot write its state file, while it cannot. */
+  erreur_ecriture?: string;
+  /** Where an unreadable state file was moved, and the parts of it that could not be read back. */
+  fichier_etat_ecarte?: string;
+  sections_etat_ecartees?: string[];
 }
 
 export const DEFAULT_PORT = 47820;
@@ -70,5 +75,10 @@ export function read_status(answer: string | null, previous: ServerStatus = init
     url_base: text(parsed.url_base, previous.url_base),
     sessions: read_sessions(parsed.sessions) ?? previous.sessions,
     revision: number(parsed.revision, previous.revision),
+    ...(typeof parsed.erreur_ecriture === 'string' && { erreur_ecriture: parsed.erreur_ecriture }),
+    ...(typeof parsed.fichier_etat_ecarte === 'string' && { fichier_etat_ecarte: parsed.fichier_etat_ecarte }),
+    ...(Array.isArray(parsed.sections_etat_ecartees) && {
+      sections_etat_ecartees: parsed.sections_etat_ecartees.filter((x): x is string => typeof x === 'string'),
+    }),
   };
 }

@@ -37,6 +37,11 @@ export const STOP_TOO_LONG = "L'enregistrement des dernières modifications des 
 export const STOPPED_WITH_LATE = (error: string): string =>
   `Partage Wi-Fi local arrêté. Les modifications arrivées au dernier moment seront reprises au prochain démarrage du partage (${error.replace(/\.$/, '')}).`;
 export const REVOKE_FAILED = (error: string): string => `L'appareil n'a pas pu être révoqué : ${error}`;
+export const STATE_WRITE_ERROR = (error: string): string =>
+  `Le serveur Wi-Fi local ne peut pas enregistrer son état : ${error.replace(/\.$/, '')}. Les modifications des collaborateurs sont refusées tant que cela dure.`;
+export const STATE_SET_ASIDE = (file: string, sections: readonly string[]): string =>
+  `Le fichier d'état du serveur Wi-Fi local était illisible : il a été mis de côté (${file})` +
+  (sections.length > 0 ? ` et ces parties n'ont pas pu être reprises : ${sections.join(', ')}.` : '.');
 export const CONFLICT_REASON = 'Conflit de version : cette fiche a été modifiée ailleurs.';
 export const SET_ASIDE_TITLE = (n: number): string => `Modifications de collaborateurs mises de côté (${n})`;
 export const SET_ASIDE_TEXT =
