@@ -292,24 +292,27 @@ export class TeamHost {
 
   /** "Réessayer" on a set-aside change: written now, or its conflict opened again. */
   async retry_set_aside(entry: SetAsideChange): Promise<void> {
+    let outcome: Applied;
     try {
       const tables = new Set((await store_modules()).map((m) => m.table));
-      const outcome = await apply_change(entry.change, tables, new Set());
+      outcome = await apply_change(entry.change, tables, new Set());
       if (outcome.kind === 'conflict') {
         this.deps.addConflicts([outcome.entry]);
         return this.setMessage(T.RETRY_CONFLICT);
       }
       const op = op_of(entry.change);
       await drop_set_aside((a) => op_of(a.change) === op);
+    } catch (cause) {
+      // Nothing changed: the change stays set aside, as it was.
+      return this.setMessage(T.STORE_FAILED(error_text(cause)), true);
+    }
+    this.setMessage(T.RETRY_APPLIED);
+    if (outcome.kind === 'applied') await this.deps.onDataChanged();
+    try {
       await this.refresh_set_aside();
-      if (outcome.kind === 'applied') await this.deps.onDataChanged();
-      this.setMessage(T.RETRY_APPLIED);
       await this.publish_snapshot();
     } catch (cause) {
-      const reason = error_text(cause);
-      await set_aside(entry.change, reason, entry.conflit).catch(() => undefined);
-      await this.refresh_set_aside().catch(() => undefined);
-      this.setMessage(T.STORE_FAILED(reason), true);
+      this.update({ problem: error_text(cause) });
     }
   }
 

@@ -401,7 +401,7 @@ TEST_F(BridgeTest, CancelsNavigationsOffTheApplicationAndOpensWebAddressesOutsid
       {L"https://app.localhost/index.html", false, false},
       {L"https://app.localhost/index.html#/aide", false, false},
       {L"blob:https://app.localhost/5c1f0e2a", false, false},
-      {L"https://www.veldor.com/aide", true, true},
+      {L"https://autre.exemple.org/aide", true, true},
       {L"http://exemple.org/", true, true},
       {L"https://app.localhost.exemple.org/", true, true},
       {L"file:///C:/Windows/win.ini", true, false},

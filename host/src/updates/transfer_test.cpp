@@ -16,14 +16,14 @@ TEST(ManifestTransfer, RunsCurlWithExactlyTheseArguments) {
     return all;
   };
   EXPECT_EQ(
-      manifest_transfer_args("https://www.veldor.com/wp-json/veldor/v2/update/manifest?a=1"),
+      manifest_transfer_args("https://localhost:47843/wp-json/veldor/v2/update/manifest?a=1"),
       with_hardening({"--silent", "--show-error", "--location", "--max-time", "12", "--user-agent",
                       "VELDOR-App/2.1", "-H", "Accept: application/json", "-w", "\n%{http_code}",
-                      "https://www.veldor.com/wp-json/veldor/v2/update/manifest?a=1"}));
-  EXPECT_EQ(installer_transfer_args("/tmp/u/setup.exe", "https://veldor.com/s.exe"),
+                      "https://localhost:47843/wp-json/veldor/v2/update/manifest?a=1"}));
+  EXPECT_EQ(installer_transfer_args("/tmp/u/setup.exe", "https://localhost:47843/s.exe"),
             with_hardening({"--fail", "--silent", "--show-error", "--location", "--max-time", "180",
                             "--user-agent", "VELDOR-App/2.1", "-o", "/tmp/u/setup.exe",
-                            "https://veldor.com/s.exe"}));
+                            "https://localhost:47843/s.exe"}));
 }
 
 TEST(ManifestTransfer, NamesTheProgramWithoutItsFolderWhenItCannotStart) {
