@@ -14,7 +14,6 @@ import { NativeHarness, type NativeSession } from './support/native';
 
 const HABITANTS = 'Ménages, Parcelles & Adhérents';
 const TABLE = 'menages_adherents_quartier';
-const DEFAULT_PORT = 47820;
 const harness = new NativeHarness();
 let session: NativeSession;
 let app: NativeApp;
@@ -103,12 +102,12 @@ describe.sequential('team mode in the desktop window', () => {
     }
   });
 
-  it('turns sharing on at port 47820; the shown link and its QR code follow the server', async () => {
+  it('turns sharing on at its first port; the shown link and its QR code follow the server', async () => {
     try {
       await app.press('Activer le partage Wi-Fi local');
       const badge = await team.waitForBadge((t) => t.startsWith('Actif · '));
       const urlBase = badge.slice('Actif · '.length);
-      expect(urlBase).toMatch(new RegExp(`^http://[0-9.]+:${DEFAULT_PORT}$`));
+      expect(urlBase).toMatch(new RegExp(`^http://[0-9.]+:${harness.teamPort}$`));
       await team.waitForMessage(
         `Partage Wi-Fi local actif sur ${urlBase}. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.`,
       );
@@ -189,11 +188,11 @@ describe.sequential('team mode in the desktop window', () => {
     await app.press('Arrêter le partage Wi-Fi');
     await team.waitForBadge((t) => t === 'Serveur Wi-Fi arrêté');
     await team.waitForMessage('Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.');
-    expect(await portClosed(DEFAULT_PORT)).toBe(true);
+    expect(await portClosed(harness.teamPort)).toBe(true);
   });
 
-  it('uses the next port when 47820 is taken, in the badge and the shown link', async () => {
-    const taken = await occupy(DEFAULT_PORT);
+  it('uses the next port when the first one is taken, in the badge and the shown link', async () => {
+    const taken = await occupy(harness.teamPort);
     try {
       await team.pressOnAccount('awa', 'Inviter (15 min)');
       const invited = await team.waitForMessage(/^Nouvelle invitation 15 minutes générée pour Awa Diallo : code \d{6}\.$/);
@@ -201,12 +200,12 @@ describe.sequential('team mode in the desktop window', () => {
       await app.press('Activer le partage Wi-Fi local');
       const badge = await team.waitForBadge((t) => t.startsWith('Actif · '));
       const urlBase = badge.slice('Actif · '.length);
-      expect(urlBase).toMatch(new RegExp(`:${DEFAULT_PORT + 1}$`));
+      expect(urlBase).toMatch(new RegExp(`:${harness.teamPort + 1}$`));
       expect(await team.link()).toBe(`${urlBase}/rejoindre-equipe?invite=${fresh}`);
       expect((await api(loopback(urlBase), '/api/wifi/info')).status).toBe(200);
       await app.press('Arrêter le partage Wi-Fi');
       await team.waitForBadge((t) => t === 'Serveur Wi-Fi arrêté');
-      expect(await portClosed(DEFAULT_PORT + 1)).toBe(true);
+      expect(await portClosed(harness.teamPort + 1)).toBe(true);
     } catch (failure) {
       await shoot('native-equipe-echec');
       throw failure;

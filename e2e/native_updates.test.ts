@@ -41,15 +41,20 @@ const service = new UpdateService(work);
 const harness = new NativeHarness();
 
 beforeAll(async () => {
-  // The only network this test uses: the loopback name and port of the test build.
+  // The test build's service is on this machine: the program's curl is sent
+  // from its name and port to the free port the service took.
   expect(host).toMatch(/^localhost:\d+$/);
-  await service.start(Number(host.split(':')[1]));
+  const port = await service.start();
   const bin = join(work, 'bin');
   mkdirSync(bin);
   // Written aside, then renamed: the record appears whole or not at all.
   writeFileSync(join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$@" > '${launched}.tmp' && mv '${launched}.tmp' '${launched}'\n`);
   chmodSync(join(bin, 'xdg-open'), 0o755);
-  await harness.start({ PATH: `${bin}:${process.env.PATH ?? '/usr/bin:/bin'}`, CURL_CA_BUNDLE: service.certificate });
+  await harness.start({
+    PATH: `${bin}:${process.env.PATH ?? '/usr/bin:/bin'}`,
+    CURL_CA_BUNDLE: service.certificate,
+    SOLVANE_PORT_SERVICE_MISES_A_JOUR: String(port),
+  });
 });
 
 afterAll(async () => {

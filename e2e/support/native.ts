@@ -40,6 +40,8 @@ export class NativeHarness {
   private driver?: ChildProcess;
   private driverUrl = '';
   display = '';
+  /** The sharing port the program tries first: free when the suite started, never the product's 47820. */
+  teamPort = 0;
 
   /** `env` adds to the program's environment (a search path with stand-ins, a CA bundle). */
   async start(env: Record<string, string> = {}): Promise<void> {
@@ -51,6 +53,7 @@ export class NativeHarness {
     });
     await waitFor('écran virtuel', async () => (existsSync(`/tmp/.X11-unix/X${display.slice(1)}`) ? true : undefined));
     const port = await freePort();
+    this.teamPort = await freePort();
     this.driver = spawn('WebKitWebDriver', [`--port=${port}`], {
       stdio: 'ignore',
       env: {
@@ -59,6 +62,7 @@ export class NativeHarness {
         SOLVANE_AUTOMATISATION: '1',
         LOCALAPPDATA: this.dataFolder,
         USERPROFILE: join(this.dataFolder, 'profil'),
+        SOLVANE_PORT_EQUIPE: String(this.teamPort),
         ...env,
       },
     });

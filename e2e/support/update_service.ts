@@ -80,7 +80,8 @@ export class UpdateService {
     ], { stdio: 'ignore' });
   }
 
-  async start(port: number): Promise<void> {
+  /** Listens on a free loopback port and answers it. */
+  async start(): Promise<number> {
     this.server = createServer({ cert: readFileSync(this.certificate), key: readFileSync(this.key) }, (req, res) => {
       const target = req.url ?? '/';
       this.requests.push(target);
@@ -90,8 +91,10 @@ export class UpdateService {
     });
     await new Promise<void>((done, fail) => {
       this.server?.once('error', fail);
-      this.server?.listen(port, '127.0.0.1', done);
+      this.server?.listen(0, '127.0.0.1', done);
     });
+    const address = this.server.address();
+    return typeof address === 'object' && address ? address.port : 0;
   }
 
   async stop(): Promise<void> {

@@ -21,6 +21,10 @@ std::filesystem::path documents_base();
 std::optional<std::string> write_file_durably(const std::filesystem::path& file,
                                               std::string_view bytes);
 
+// A setting given to the program through its environment, when it is set
+// and not empty.
+std::optional<std::string> setting(const char* name);
+
 // The per-user application data folder (state file, updates, web view data).
 std::filesystem::path local_app_data();
 

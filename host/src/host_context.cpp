@@ -1,5 +1,7 @@
 #include "host_context.hpp"
 
+#include <charconv>
+
 #include "app_identity.hpp"
 #include "assets/asset_table.hpp"
 #include "platform/platform.hpp"
@@ -16,10 +18,25 @@ class EmbeddedAssets final : public team_server::AssetSource {
   }
 };
 
+// SOLVANE_PORT_EQUIPE, when it names a port: the sharing port tried first
+// instead of 47820 (a machine where that one is kept for something else, or
+// tests that each take a free port).
+std::optional<std::uint16_t> team_port_setting() {
+  const std::optional<std::string> text = platform::setting("SOLVANE_PORT_EQUIPE");
+  unsigned port = 0;
+  if (!text) return std::nullopt;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), port);
+  if (error != std::errc() || end != text->data() + text->size() || port == 0 || port > 65535) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(port);
+}
+
 team_server::TeamServerOptions team_server_options() {
   team_server::TeamServerOptions options;
   options.assets = std::make_shared<EmbeddedAssets>();
   options.app_data_dir = platform::local_app_data();
+  if (const auto port = team_port_setting()) options.default_port = *port;
   return options;
 }
 

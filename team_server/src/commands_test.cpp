@@ -36,6 +36,18 @@ TEST_F(Commands, StatusBeforeAnyStart) {
             R"("revision":0})");
 }
 
+TEST_F(Commands, PortZeroIsTheConfiguredSharingPort) {
+  EXPECT_EQ(TeamServerOptions{}.default_port, 47820);
+  TeamServerOptions chosen = options();
+  chosen.default_port = testing::free_port();
+  server_ = std::make_unique<TeamServer>(chosen);
+  const CommandResult started =
+      run("demarrer_serveur_wifi", {{"port", 0}, {"snapshotJson", snapshot_.dump()}});
+  ASSERT_TRUE(started.ok) << started.error;
+  EXPECT_EQ(parse_or_discarded(*started.value)["port"], chosen.default_port);
+  EXPECT_FALSE(run("arreter_serveur_wifi").value.has_value());
+}
+
 TEST_F(Commands, StartPublishPullRevokeStop) {
   const std::uint16_t port = testing::free_port();
   const CommandResult started =

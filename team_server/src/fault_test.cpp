@@ -19,7 +19,8 @@ namespace {
 class ServerProcess {
  public:
   ServerProcess(const std::filesystem::path& data_dir, const std::filesystem::path& snapshot)
-      : child_(SOLVANE_TEAM_SERVER_PROCESS, {data_dir, snapshot}) {
+      : child_(SOLVANE_TEAM_SERVER_PROCESS,
+               {data_dir, snapshot, std::to_string(testing::free_port())}) {
     port_ = static_cast<std::uint16_t>(std::stoi(child_.read_line()));
   }
 

@@ -416,7 +416,7 @@ TextOutcome TeamServer::start(std::uint16_t port, std::string_view snapshot_json
       return {false, "Impossible d'ouvrir le port Wi-Fi local : " + *refusal + "."};
     }
   }
-  ListenOutcome listener = open_listener(port);
+  ListenOutcome listener = open_listener(port == 0 ? shared_->options.default_port : port);
   if (!listener.error.empty()) return {false, listener.error};
   const std::string ip = choose_local_address(shared_->options.address_probes);
   {

@@ -124,13 +124,13 @@ describe('toggle_server', () => {
     expect(team.get().status.actif).toBe(false);
   });
 
-  it('starts on port 47820 with a snapshot, relinks the shown invitation, then stops', async () => {
+  it("starts on the host's sharing port with a snapshot, relinks the shown invitation, then stops", async () => {
     const shown = { code: '000042', lien_local: 'solvane://app/rejoindre-equipe?invite=000042' } as Invitation;
     team.show(shown);
     await team.toggle_server();
     const start = host.sent[0];
     expect(start?.commande).toBe('demarrer_serveur_wifi');
-    expect(start?.arguments.port).toBe(47820);
+    expect(start?.arguments.port).toBe(0);
     expect(team.get().status).toEqual(STATUS);
     expect(team.get().shown?.lien_local).toBe(`${URL_BASE}/rejoindre-equipe?invite=000042`);
     expect(team.get().message?.text).toBe(

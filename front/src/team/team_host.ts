@@ -23,7 +23,7 @@ import {
   type SetAsideChange,
 } from './handover';
 import { apply_change, read_pull, type Applied } from './pull';
-import { DEFAULT_PORT, initial_status, read_status, type ServerStatus } from './server_status';
+import { initial_status, read_status, type ServerStatus } from './server_status';
 import { take_server_accounts, take_server_invitations } from './server_lists';
 import { build_snapshot, type Snapshot } from './snapshot';
 
@@ -349,7 +349,8 @@ export class TeamHost {
     if (this.view.status.actif) return this.stop_server();
     try {
       const snapshot = await this.snapshot();
-      const answer = await invoke('demarrer_serveur_wifi', { snapshotJson: JSON.stringify(snapshot), port: DEFAULT_PORT });
+      // Port 0: the host's sharing port, 47820 unless the machine names another.
+      const answer = await invoke('demarrer_serveur_wifi', { snapshotJson: JSON.stringify(snapshot), port: 0 });
       const status = read_status(answer);
       const shown = this.view.shown;
       // The shown invitation now points at the server; the stored list keeps its link.

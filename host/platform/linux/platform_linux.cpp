@@ -78,6 +78,12 @@ void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
 
 }  // namespace
 
+std::optional<std::string> setting(const char* name) {
+  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read-only use
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
 std::filesystem::path documents_base() {
   // The same chain as on Windows when its variables are set (tests and
   // portable set-ups rely on it), then the XDG places.

@@ -78,6 +78,13 @@ std::string last_error() { return system_message(::GetLastError()); }
 
 }  // namespace
 
+std::optional<std::string> setting(const char* name) {
+  const std::wstring wide_name = wide_from_utf8(name);
+  const wchar_t* value = ::_wgetenv(wide_name.c_str());  // NOLINT(concurrency-mt-unsafe): read-only use
+  if (value == nullptr || *value == L'\0') return std::nullopt;
+  return utf8_from_wide(value);
+}
+
 std::filesystem::path documents_base() {
   // %USERPROFILE%\Documents, else %LOCALAPPDATA%, else the temporary folder.
   // For the user's own profile, the Documents folder is asked of the shell,

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "solvane/text.hpp"
+#include "updates/update_service.hpp"
 
 namespace solvane::host::updates {
 namespace {
@@ -25,7 +26,7 @@ int status_of(std::string_view text) {
 // number of them, the address taken as written (no globbing), and no user
 // configuration file (curl honours -q only as its first argument).
 std::vector<std::string> hardening_args() {
-  return {"-q",
+  std::vector<std::string> args = {"-q",
           "--proto",
           "=https",
           "--proto-redir",
@@ -33,9 +34,22 @@ std::vector<std::string> hardening_args() {
           "--max-redirs",
           std::string(kMaxRedirects),
           "-g"};
+  const std::vector<std::string> redirect = local_service_redirect(
+      service_host(), platform::setting(kLocalServicePortSetting).value_or(""));
+  args.insert(args.end(), redirect.begin(), redirect.end());
+  return args;
 }
 
 }  // namespace
+
+std::vector<std::string> local_service_redirect(std::string_view service_host,
+                                                std::string_view port_setting) {
+  const int port = port_setting.starts_with('+') ? 0 : status_of(port_setting);
+  if (!service_host.starts_with("localhost:") || port == 0) return {};
+  const std::string target = ":127.0.0.1:" + std::to_string(port);
+  return {"--connect-to", std::string(service_host) + target, "--connect-to",
+          "www." + std::string(service_host) + target};
+}
 
 std::vector<std::string> manifest_transfer_args(std::string_view url) {
   std::vector<std::string> args = hardening_args();

@@ -17,6 +17,16 @@ inline constexpr std::string_view kUserAgent = "VELDOR-App/2.1";
 // Redirects curl follows before giving up.
 inline constexpr std::string_view kMaxRedirects = "10";
 
+// The setting that names the port a test's update service listens on.
+inline constexpr const char* kLocalServicePortSetting = "SOLVANE_PORT_SERVICE_MISES_A_JOUR";
+
+// A test build's update service runs on this machine ("localhost:<port>").
+// A test that listens on a port of its own choosing names it in the setting,
+// and curl is sent there under the same names (certificate checks unchanged).
+// Nothing for any other service host, nor for a setting that is no port.
+std::vector<std::string> local_service_redirect(std::string_view service_host,
+                                                std::string_view port_setting);
+
 std::vector<std::string> manifest_transfer_args(std::string_view url);
 std::vector<std::string> installer_transfer_args(std::string_view file, std::string_view url);
 

@@ -26,6 +26,27 @@ TEST(ManifestTransfer, RunsCurlWithExactlyTheseArguments) {
                             "https://localhost:47843/s.exe"}));
 }
 
+TEST(ManifestTransfer, SendsATestBuildsLocalServiceToThePortItsTestChose) {
+  using Args = std::vector<std::string>;
+  const struct {
+    std::string_view host, port;
+    Args expected;
+  } cases[] = {
+      {"localhost:47843", "50123",
+       {"--connect-to", "localhost:47843:127.0.0.1:50123", "--connect-to",
+        "www.localhost:47843:127.0.0.1:50123"}},
+      {"veldor.com", "50123", {}},
+      {"localhost:47843", "", {}},
+      {"localhost:47843", "0", {}},
+      {"localhost:47843", "+443", {}},
+      {"localhost:47843", "65536", {}},
+      {"localhost:47843", "80;rm", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(local_service_redirect(c.host, c.port), c.expected) << c.host << " " << c.port;
+  }
+}
+
 TEST(ManifestTransfer, NamesTheProgramWithoutItsFolderWhenItCannotStart) {
   const platform::ProcessRun never_ran{.start_failure = "Le fichier spécifié est introuvable."};
   for (const std::string_view program :

@@ -1,5 +1,5 @@
 // The team server as its own process, for the tests that kill it:
-//   team_server_process <data folder> <snapshot file>
+//   team_server_process <data folder> <snapshot file> <first port to try>
 // prints its port, then answers each "pull" line on stdin with the pull's
 // JSON on one line; ends at the end of stdin.
 #include <fstream>
@@ -11,8 +11,8 @@
 #include "solvane/team_server/server.hpp"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: team_server_process <data folder> <snapshot file>\n";
+  if (argc != 4) {
+    std::cerr << "usage: team_server_process <data folder> <snapshot file> <first port to try>\n";
     return 2;
   }
   solvane::use_binary_standard_streams();
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   solvane::team_server::TeamServerOptions options;
   options.app_data_dir = std::filesystem::path(argv[1]);
   options.address_probes = {};
+  options.default_port = static_cast<std::uint16_t>(std::stoi(argv[3]));
   solvane::team_server::TeamServer server(options);
   const solvane::team_server::TextOutcome started = server.start(0, snapshot.str());
   if (!started.ok) {

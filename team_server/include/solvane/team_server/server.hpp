@@ -80,6 +80,8 @@ struct TeamServerOptions {
   // UDP destinations used to learn the address on the local network.
   std::vector<std::string> address_probes = default_address_probes();
   ServerLimits limits;
+  // The port tried first when start() is asked for port 0.
+  std::uint16_t default_port = 47820;
 };
 
 // A host command's answer: the result text when ok, else the French error.
