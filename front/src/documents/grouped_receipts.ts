@@ -93,6 +93,7 @@ export async function write_receipts_pdf(
   signal: AbortSignal,
 ): Promise<string> {
   check(signal);
+  onProgress({ etape: 'ecriture', faits: 0, total: cards.length });
   const vfs = await font_files();
   check(signal);
   const worker = start_worker();

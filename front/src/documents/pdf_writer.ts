@@ -15,16 +15,12 @@ const FONT_FILES = {
 let loading: Promise<Writer> | null = null;
 
 async function load(): Promise<Writer> {
-  const [writerModule, fontsModule] = await Promise.all([
-    import('pdfmake/build/pdfmake'),
-    import('pdfmake/build/vfs_fonts'),
-  ]);
+  const [writerModule, vfs] = await Promise.all([import('pdfmake/build/pdfmake'), font_files()]);
   // The scripts are CommonJS: the bundler hands them over as `default`.
   const writer = ((writerModule as { default?: unknown }).default ?? writerModule) as Writer & {
     addVirtualFileSystem(vfs: Record<string, string>): void;
     addFonts(fonts: Record<string, Record<string, string>>): void;
   };
-  const vfs = ((fontsModule as { default?: unknown }).default ?? fontsModule) as Record<string, string>;
   writer.addVirtualFileSystem(vfs);
   writer.addFonts(roboto_fonts(vfs));
   return writer;
@@ -43,7 +39,7 @@ export function roboto_fonts(vfs: Record<string, string>): Record<string, Record
   };
 }
 
-/** The fonts' files, loaded with the writer's own script for a writer that runs elsewhere (a worker). */
+/** The fonts' files, for this writer and for one that runs elsewhere (a worker). */
 export async function font_files(): Promise<Record<string, string>> {
   const fontsModule = await import('pdfmake/build/vfs_fonts');
   return ((fontsModule as { default?: unknown }).default ?? fontsModule) as Record<string, string>;
