@@ -136,7 +136,7 @@ export async function write_receipts_pdf(
   });
 }
 
-/** Builds, writes and saves the receipts' PDF; answers the save's outcome message and the file's name. */
+/** Builds, writes and saves the receipts' PDF; answers how the save went. */
 export async function save_receipts(
   source: ReceiptsSource,
   onProgress: (p: ReceiptsProgress) => void,
