@@ -28,6 +28,7 @@ import * as T from './texts';
 import { open_whatsapp } from '../host';
 import { whatsapp_summary } from './whatsapp_summary';
 import { ModuleDocumentViewer, print_module_request, useDocumentPreferences, type DocumentContext, type ModuleDocRequest } from './module_documents';
+import { GroupedReceipts } from './grouped_receipts_bar';
 import { AlignmentEditor } from './alignment_editor';
 import { useAlignment } from './use_alignment';
 import { alignment_settings_count, apply_alignment_choice, recommended_orientation } from '../documents/model';
@@ -517,6 +518,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
                 <Icon name="imprimer" size={18} />
                 <span>{T.PRINT}</span>
               </button>
+              <GroupedReceipts ctx={docContext} records={listedSelection()} orientation={docs.orientations.fiche} onMessage={(text) => setInfo(text, 'liste')} />
             </div>
           )}
           {align.mode && (

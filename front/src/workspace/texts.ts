@@ -108,3 +108,18 @@ export const PRINT = 'Imprimer';
 export const PRINT_A4 = 'Imprimer A4';
 export const PREVIEW_PDF = 'Aperçu & PDF A4';
 export const CSV_PROGRESS = (done: number, total: number): string => `Import CSV en cours : ${done} / ${total} lignes…`;
+
+// Grouped receipts of the dues module.
+export const RECEIPTS_PDF = (n: number): string => `Reçus PDF (${n})`;
+export const RECEIPTS_PRINT = (n: number): string => `Imprimer les reçus (${n})`;
+export const RECEIPTS_PREPARING = (k: number, n: number): string => `Préparation des reçus… ${k} / ${n}`;
+export const RECEIPTS_WRITING = (k: number, n: number): string => `Écriture du PDF des reçus… ${k} / ${n}`;
+export const RECEIPTS_PROGRESS_NAME = 'Avancement des reçus';
+export const RECEIPTS_CANCEL = 'Annuler';
+export const RECEIPTS_CANCEL_NAME = 'Annuler la préparation des reçus';
+export const RECEIPTS_CANCELLED = 'Préparation des reçus annulée : aucun fichier enregistré.';
+export const RECEIPTS_PRINT_CANCELLED = 'Impression des reçus annulée.';
+export const RECEIPTS_SAVED = (n: number, message: string): string => `${n} reçu${n > 1 ? 's' : ''} en un PDF A4. ${message}`;
+export const RECEIPTS_PRINTED = (n: number, message: string): string => `${n} reçu${n > 1 ? 's' : ''} à imprimer. ${message}`;
+export const RECEIPTS_FAILED = (error: string): string => `Erreur export PDF des reçus : ${error}`;
+export const RECEIPTS_PRINT_FAILED = (error: string): string => `Erreur impression des reçus : ${error}`;
