@@ -8,6 +8,7 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DashboardPage } from './pages/dashboard';
 import { DashboardChart } from './pages/dashboard_chart';
+import { ModulePage } from './pages/module';
 import { SetupPage } from './pages/setup';
 import { ViewerPage } from './pages/viewer';
 import { openWatchedPage } from './support/browser';
@@ -17,6 +18,7 @@ import { pictureOf } from './support/pictures';
 import type { StaticServer } from './support/server';
 
 const TODAY = new Date('2027-01-20T12:00:00Z');
+const DUES = 'Cotisations Ménages & Caisse du Quartier';
 const CALLED = 'Montant appelé / prévu';
 const COLLECTED = 'Somme encaissée/payée';
 
@@ -78,14 +80,17 @@ beforeAll(async () => {
 afterAll(() => stopBuiltFrontEnd({ server, browser }));
 
 /** The owner on the dashboard on the pinned day, the known dues in the store. */
-async function dashboardWithDues(page: Page, theme: (typeof THEMES)[number] = 'clair'): Promise<DashboardChart> {
+async function dashboardWithDues(page: Page, theme: (typeof THEMES)[number] = 'clair', phone = false): Promise<DashboardChart> {
   await page.clock.setFixedTime(TODAY);
   await page.addInitScript((t) => localStorage.setItem('veldor-theme', t), theme);
   const setup = await SetupPage.open(page, server.url);
   await setup.createOwner({ identifiant: 'Mireille', pin: '123456', organisation: 'ASQ Moukondo' });
-  await DashboardPage.waitFor(page);
+  const dashboard = await DashboardPage.waitFor(page);
   await putRecords(page, DUES_TABLE, RECORDS);
-  await page.reload();
+  // Back from the dues module, the dashboard reads the store again.
+  await dashboard.openModule(phone ? 'Caisse Quartier' : DUES);
+  await ModulePage.waitFor(page, DUES);
+  await page.goBack();
   await DashboardPage.waitFor(page);
   const chart = new DashboardChart(page);
   await chart.picture().waitFor();
@@ -155,7 +160,7 @@ describe('the chart of the dues', () => {
         ...(size.phone ? { deviceScaleFactor: 2, isMobile: true, hasTouch: true } : {}),
       });
       try {
-        const chart = await dashboardWithDues(page, theme);
+        const chart = await dashboardWithDues(page, theme, size.phone);
         await expect(chart.monthNames()).resolves.toEqual(EXPECTED_MONTHS);
         const bars = await chart.bars();
         expect(new Set(bars.filter((b) => b.title.includes(COLLECTED)).map((b) => b.fill))).toEqual(new Set([COLLECTED_FILL[theme]]));

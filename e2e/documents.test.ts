@@ -60,7 +60,9 @@ describe('PDF documents', () => {
       expect(synthesis.text).toContain('Réf. : SYN-SLV');
       expect(synthesis.text).toMatch(/TOTAL GÉNÉRAL\s+15/);
       expect(synthesis.text).toContain('15 dossier(s)');
-      expect(synthesis.text).toContain('A4 Portrait · Page 1 sur 1');
+      // In portrait the chart of the dues takes the table's end and the signature to a second page.
+      expect(synthesis.text).toContain('A4 Portrait · Page 2 sur 2');
+      expect(synthesis.text).toContain('Encaissements des 12 derniers mois');
       expect(synthesis.text).toContain('Signature et cachet');
 
       // A choice in the viewer rebuilds it.
