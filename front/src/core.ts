@@ -329,3 +329,33 @@ function toJson(field: FieldDef): Json {
 export function record_version(record: object): number {
   return typed<number>('record_version', [record as Json]);
 }
+
+// --- Money per month
+
+export interface MonthTotals {
+  annee: number;
+  /** 1 to 12 */
+  mois: number;
+  appele: number;
+  encaisse: number;
+  /** "480 000 FCFA" */
+  appeleTexte: string;
+  encaisseTexte: string;
+  dossiers: number;
+}
+
+export interface MonthlySeries {
+  /** Twelve months, oldest first, the month of `today` last. */
+  mois: MonthTotals[];
+  /** Records left out: no readable date. */
+  sansDate: number;
+  /** Records of these months left out: an amount with decimals or no number. */
+  montantsIllisibles: number;
+  /** The dues module's captions of the two amounts. */
+  libelles: { appele: string; encaisse: string };
+}
+
+/** The dues module's called and collected amounts per month; records chosen as for the key figures. */
+export function monthly_dues_series(records: readonly RecordValues[], today: string, currency = 'FCFA'): MonthlySeries {
+  return typed('monthly_dues_series', [[...records], today, currency]);
+}

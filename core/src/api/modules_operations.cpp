@@ -5,6 +5,7 @@
 #include "solvane/modules/amounts.hpp"
 #include "solvane/modules/catalogue.hpp"
 #include "solvane/modules/dates.hpp"
+#include "solvane/modules/monthly_series.hpp"
 #include "solvane/modules/wording.hpp"
 
 namespace solvane::api {
@@ -119,6 +120,40 @@ void add_modules_operations(OperationTable& table) {
            out.push_back(number_to_json(v));
          }
          return out;
+       }},
+      // The dues module's money per month over the last twelve months, the
+      // records chosen as for the key figures.
+      {"monthly_dues_series",
+       [](const Json& a) {
+         const std::string today = text_arg(a, 1);
+         if (!modules::check_date(today).valid) {
+           throw BadArgument("L'argument 2 doit être une date JJ/MM/AAAA.");
+         }
+         const std::string currency = currency_arg(a, 2);
+         const modules::ModuleDef& dues = modules::module_by_id("module5");
+         const modules::MonthlyFields fields{
+             .date = "date_versement", .called = "montant_attendu", .collected = "montant_verse"};
+         const modules::MonthlySeries s = modules::monthly_series(
+             modules::figure_records(records_arg(a, 0)), fields, today);
+         Json months = Json::array();
+         for (const auto& m : s.months) {
+           months.push_back({{"annee", m.year},
+                             {"mois", m.month},
+                             {"appele", number_to_json(m.called)},
+                             {"encaisse", number_to_json(m.collected)},
+                             {"appeleTexte", modules::format_amount(m.called, currency)},
+                             {"encaisseTexte", modules::format_amount(m.collected, currency)},
+                             {"dossiers", m.records}});
+         }
+         const auto caption = [&](std::string_view key) {
+           const modules::FieldDef* f = dues.field(key);
+           return f == nullptr ? std::string() : f->libelle;
+         };
+         return Json{{"mois", std::move(months)},
+                     {"libelles",
+                      {{"appele", caption(fields.called)}, {"encaisse", caption(fields.collected)}}},
+                     {"sansDate", s.undated},
+                     {"montantsIllisibles", s.unreadable}};
        }},
   };
   for (auto& op : ops) table.push_back(std::move(op));

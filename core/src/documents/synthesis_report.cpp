@@ -1,7 +1,10 @@
 #include "solvane/documents/synthesis_report.hpp"
 
+#include <algorithm>
+
 #include "solvane/documents/naming.hpp"
 #include "solvane/modules/amounts.hpp"
+#include "solvane/modules/monthly_series.hpp"
 
 namespace solvane::documents {
 namespace {
@@ -54,16 +57,11 @@ A4Document synthesis_report(const std::vector<std::vector<Record>>& records_per_
     const auto& all = m < records_per_module.size() ? records_per_module[m] : kNone;
     // Training records never count; example records stop counting for the
     // key figures as soon as the module holds one real record.
-    std::vector<Record> counted;
-    std::vector<Record> real;
-    for (const Record& r : all) {
-      if (flag(r, "est_formation")) continue;
-      counted.push_back(r);
-      if (!flag(r, "est_exemple")) real.push_back(r);
-    }
-    total += counted.size();
-    doc.lignes.push_back({modules[m].nom, modules[m].objet_central, std::to_string(counted.size()),
-                          kpi_text(modules[m], real.empty() ? counted : real, currency)});
+    const auto counted = static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [](const Record& r) { return !flag(r, "est_formation"); }));
+    total += counted;
+    doc.lignes.push_back({modules[m].nom, modules[m].objet_central, std::to_string(counted),
+                          kpi_text(modules[m], modules::figure_records(all), currency)});
   }
   doc.ligne_totaux = std::vector<std::string>{"TOTAL GÉNÉRAL", "", std::to_string(total), ""};
 

@@ -1,5 +1,6 @@
 // The dashboard: who works here and for whom, the examples button while the
-// registers are empty, the figures, and the five modules with their counts.
+// registers are empty, the figures, the dues of the last twelve months, and
+// the five modules with their counts.
 import { useState } from 'preact/hooks';
 import { PostUpdateCard } from '../learning/post_update_card';
 import { ShellDocumentViewer, type ShellDocumentRequest } from '../documents/shell_document';
@@ -9,6 +10,7 @@ import { StoreError } from '../store/errors';
 import { load_examples } from '../store/examples';
 import { count_text, total_of } from './counts';
 import { Icon } from './icon';
+import { MonthlyChartCard } from './monthly_chart_card';
 import { country_by_code } from './settings/countries';
 import { useShell } from './shell_context';
 import {
@@ -147,6 +149,7 @@ export function Dashboard() {
           </div>
         )}
       </dl>
+      <MonthlyChartCard />
       <section class="quick-access" aria-labelledby="quick-access-title">
         <h2 id="quick-access-title">{QUICK_ACCESS}</h2>
         <ul class="quick-grid">
