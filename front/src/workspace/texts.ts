@@ -108,3 +108,4 @@ export const PRINT = 'Imprimer';
 export const PRINT_A4 = 'Imprimer A4';
 export const PREVIEW_PDF = 'Aperçu & PDF A4';
 export const CSV_PROGRESS = (done: number, total: number): string => `Import CSV en cours : ${done} / ${total} lignes…`;
+export const REMINDERS_TOOL = 'Relances des impayés';
