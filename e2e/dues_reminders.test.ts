@@ -205,6 +205,11 @@ describe('dues reminders', () => {
         if (size.width < 640) expect(box?.width).toBe(size.width);
         else expect(box!.width).toBeLessThan(size.width);
         await pictureOf(page, items.first().getByRole('button', { name: /^Envoyer le message/ }), `${RESULTS}relances-${size.width}-${theme}.png`);
+        // The household found in the register: its name and number above the message.
+        const named = items.filter({ hasText: 'WhatsApp : Famille M. Hilaire Mabiala · +242 06 111 22 33' });
+        await expect(named.count()).resolves.toBe(1);
+        await named.getByRole('button', { name: /^Envoyer le message/ }).scrollIntoViewIfNeeded();
+        await pictureOf(page, named.locator('.rel-line__contact'), `${RESULTS}relances-contact-${size.width}-${theme}.png`);
         await dialog.getByRole('button', { name: 'Fermer les relances des impayés' }).click();
         await dialog.waitFor({ state: 'detached' });
       }
