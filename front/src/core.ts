@@ -348,7 +348,6 @@ export interface ReminderLine {
   /** "novembre 2026", oldest first. */
   mois: string[];
   references: string[];
-  ids: string[];
   contact: ReminderContact | null;
   message: string;
 }

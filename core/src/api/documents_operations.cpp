@@ -298,7 +298,6 @@ Json reminders_to_json(const modules::DuesReminders& r, std::string_view currenc
                      {"dateAncienne", l.date_ancienne},
                      {"mois", l.mois},
                      {"references", l.references},
-                     {"ids", l.ids},
                      {"contact", std::move(contact)},
                      {"message", l.message}});
   }

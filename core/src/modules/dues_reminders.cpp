@@ -250,7 +250,6 @@ DuesReminders dues_reminders(const std::vector<Record>& dues, const std::vector<
     if (const std::string ref = trimmed_text(r, kReceipt); !ref.empty()) {
       g.line.references.push_back(ref);
     }
-    if (const std::string id = trimmed_text(r, "id"); !id.empty()) g.line.ids.push_back(id);
     if (const std::string iso = iso_date(r.get(kDate)); !iso.empty()) {
       if (g.oldest_iso.empty() || iso < g.oldest_iso) g.oldest_iso = iso;
       const std::string month = iso.substr(0, 7);

@@ -31,7 +31,6 @@ struct ReminderLine {
   std::string date_ancienne;       // "JJ/MM/AAAA"; empty when no record has a readable date
   std::vector<std::string> mois;   // "novembre 2026", oldest first
   std::vector<std::string> references;
-  std::vector<std::string> ids;
   std::optional<ReminderContact> contact;
   std::string message;
 };
