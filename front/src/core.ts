@@ -358,4 +358,61 @@ export interface MonthlySeries {
 /** The dues module's called and collected amounts per month; records chosen as for the key figures. */
 export function monthly_dues_series(records: readonly RecordValues[], today: string, currency = 'FCFA'): MonthlySeries {
   return typed('monthly_dues_series', [[...records], today, currency]);
+
+// --- Dues reminders
+
+/** The household of the register a reminder line names, when it has a number. */
+export interface ReminderContact {
+  nom: string;
+  telephone: string;
+}
+
+export interface ReminderLine {
+  tiers: string;
+  total: number;
+  totalTexte: string;
+  dossiers: number;
+  /** "JJ/MM/AAAA"; '' when no record of the line has a readable date. */
+  dateAncienne: string;
+  /** "novembre 2026", oldest first. */
+  mois: string[];
+  references: string[];
+  contact: ReminderContact | null;
+  message: string;
+}
+
+export interface DuesReminders {
+  /** Largest debt first. */
+  lignes: ReminderLine[];
+  total: number;
+  totalTexte: string;
+  dossiers: number;
+  /** Records left out because an amount cannot be read, with the form's reason. */
+  ecartes: { reference: string; raison: string }[];
+}
+
+/** `dues` the dues register's records, `households` the household register's (training and example records are left out). */
+export function dues_reminders(
+  dues: readonly RecordValues[],
+  households: readonly RecordValues[],
+  structure: object | null,
+  currency: string,
+): DuesReminders {
+  return typed('dues_reminders', [[...dues], [...households], structure as Json, currency]);
+}
+
+/** The statement "État des relances — <organisation>", as an A4 document. */
+export function dues_reminders_document(
+  dues: readonly RecordValues[],
+  households: readonly RecordValues[],
+  structure: object | null,
+  currency: string,
+  today: string,
+  orientation: 'portrait' | 'landscape',
+): import('./documents/model').A4Document {
+  return typed('dues_reminders_document', [[...dues], [...households], structure as Json, currency, today, orientation]);
+}
+
+export function reminders_file_name(orientation: 'portrait' | 'landscape'): string {
+  return typed('reminders_file_name', [orientation]);
 }

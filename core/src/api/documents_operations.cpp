@@ -14,8 +14,10 @@
 #include "solvane/documents/preview.hpp"
 #include "solvane/documents/record_card.hpp"
 #include "solvane/documents/record_table.hpp"
+#include "solvane/documents/reminders_document.hpp"
 #include "solvane/documents/synthesis_report.hpp"
 #include "solvane/documents/team_status.hpp"
+#include "solvane/modules/amounts.hpp"
 
 namespace solvane::api {
 namespace {
@@ -283,6 +285,59 @@ void add_shell_document_operations(OperationTable& t) {
   });
 }
 
+// The dues reminders, their messages and their statement.
+Json reminders_to_json(const modules::DuesReminders& r, std::string_view currency) {
+  Json lines = Json::array();
+  for (const auto& l : r.lignes) {
+    Json contact = l.contact ? Json{{"nom", l.contact->nom}, {"telephone", l.contact->telephone}}
+                             : Json(nullptr);
+    lines.push_back({{"tiers", l.tiers},
+                     {"total", number_to_json(l.total)},
+                     {"totalTexte", modules::format_amount(l.total, currency)},
+                     {"dossiers", l.dossiers},
+                     {"dateAncienne", l.date_ancienne},
+                     {"mois", l.mois},
+                     {"references", l.references},
+                     {"contact", std::move(contact)},
+                     {"message", l.message}});
+  }
+  Json set_aside = Json::array();
+  for (const auto& e : r.ecartes) {
+    set_aside.push_back({{"reference", e.reference}, {"raison", e.raison}});
+  }
+  return Json{{"lignes", std::move(lines)},
+              {"total", number_to_json(r.total)},
+              {"totalTexte", modules::format_amount(r.total, currency)},
+              {"dossiers", r.dossiers},
+              {"ecartes", std::move(set_aside)}};
+}
+
+modules::DuesReminders reminders_arg(const Json& a, const documents::Structure& structure,
+                                     std::string_view currency) {
+  return modules::dues_reminders(records_arg(a, 0), records_arg(a, 1),
+                                 documents::reminder_sender(structure), currency);
+}
+
+void add_reminder_operations(OperationTable& t) {
+  // (dues records, household records, profile, currency)
+  t.emplace_back("dues_reminders", [](const Json& a) {
+    const std::string currency = currency_arg(a, 3);
+    return reminders_to_json(reminders_arg(a, documents::structure_from_json(arg(a, 2)), currency),
+                             currency);
+  });
+  // (dues records, household records, profile, currency, today, orientation)
+  t.emplace_back("dues_reminders_document", [](const Json& a) {
+    const auto structure = documents::structure_from_json(arg(a, 2));
+    const std::string currency = currency_arg(a, 3);
+    return document(documents::reminders_document(reminders_arg(a, structure, currency), structure,
+                                                  currency, text_arg(a, 4),
+                                                  orientation_arg(a, 5, Orientation::Portrait)));
+  });
+  t.emplace_back("reminders_file_name", [](const Json& a) {
+    return Json(documents::reminders_file_name(orientation_arg(a, 0, Orientation::Portrait)));
+  });
+}
+
 }  // namespace
 
 void add_documents_operations(OperationTable& table) {
@@ -290,6 +345,7 @@ void add_documents_operations(OperationTable& table) {
   add_alignment_operations(table);
   add_module_document_operations(table);
   add_shell_document_operations(table);
+  add_reminder_operations(table);
 }
 
 }  // namespace solvane::api

@@ -4,7 +4,7 @@ import { useRef } from 'preact/hooks';
 import type { Orientation } from '../documents/model';
 import { OrientationSelector } from '../documents/orientation_selector';
 import { Icon } from '../shell/icon';
-import { ALIGN_BUTTON, ALIGN_TIP, BLANK_FORM, EXPORT_CSV, IMPORT_CSV, PDF_LIST, PDF_SHORT, TOOLS_CLOSED, TOOLS_OPEN } from './texts';
+import { ALIGN_BUTTON, ALIGN_TIP, BLANK_FORM, EXPORT_CSV, IMPORT_CSV, PDF_LIST, PDF_SHORT, REMINDERS_TOOL, TOOLS_CLOSED, TOOLS_OPEN } from './texts';
 
 export interface ToolsProps {
   phone: boolean;
@@ -23,6 +23,8 @@ export interface ToolsProps {
   onAlignment(): void;
   onListDocument(): void;
   onBlankForm(): void;
+  /** The dues module's reminders of unpaid dues; absent elsewhere. */
+  onReminders?: () => void;
 }
 
 export function Tools(p: ToolsProps) {
@@ -57,6 +59,12 @@ export function Tools(p: ToolsProps) {
         <Icon name="document" size={18} />
         <span>{BLANK_FORM}</span>
       </button>
+      {p.onReminders !== undefined && (
+        <button type="button" class="button" onClick={choose(p.onReminders)}>
+          <Icon name="cloche" size={18} />
+          <span>{REMINDERS_TOOL}</span>
+        </button>
+      )}
     </>
   );
   return (

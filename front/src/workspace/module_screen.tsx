@@ -33,6 +33,8 @@ import { AlignmentEditor } from './alignment_editor';
 import { useAlignment } from './use_alignment';
 import { alignment_settings_count, apply_alignment_choice, recommended_orientation } from '../documents/model';
 import { today_text } from '../documents/pdf_actions';
+import { RemindersPanel } from './reminders/reminders_panel';
+import { close_open_reminders } from './reminders/reminders_back';
 
 type View = 'liste' | 'fiche' | 'formulaire';
 
@@ -95,6 +97,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
   const scrollY = useRef(remembered(module).scrollY);
   const docs = useDocumentPreferences(module.id);
   const [docRequest, setDocRequest] = useState<ModuleDocRequest | null>(null);
+  const [reminders, setReminders] = useState(false);
   const draftKey = draft_key(module.id, shell.training);
 
   const external = shell.tablesExternes;
@@ -345,6 +348,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
   useLayoutEffect(() => {
     shell.setScreenBack(() => {
       if (close_open_calendar()) return true;
+      if (close_open_reminders()) return true;
       if (sheet !== null) return setSheet(null), true;
       if (guard) return setGuard(false), true;
       if (tools) return setTools(false), true;
@@ -456,7 +460,8 @@ function Workspace({ moduleId }: { moduleId: string }) {
             onToggle={() => setTools((t) => !t)} onExport={() => void onCsvExport()} onImport={(f) => void onCsvImport(f)}
             onOrientation={(o) => docs.chooseOrientation('liste', o)} onAlignment={align.toggle}
             onListDocument={() => setDocRequest({ titre: T.LIST_TITLE(module.nom), records: listed, type: 'liste' })}
-            onBlankForm={() => setDocRequest({ titre: T.BLANK_TITLE(module.nom), records: [], type: 'vierge' })} />
+            onBlankForm={() => setDocRequest({ titre: T.BLANK_TITLE(module.nom), records: [], type: 'vierge' })}
+            onReminders={module.id === 'module5' ? () => setReminders(true) : undefined} />
         </header>
       )}
       {view !== 'liste' && <h1 id="module-title" class="visually-hidden">{module.nom}</h1>}
@@ -607,6 +612,7 @@ function Workspace({ moduleId }: { moduleId: string }) {
           onShareRecord={docRequest.type === 'fiche' && docRequest.records.length === 1 ? shareRecord(docRequest.records[0]!) : undefined}
           onClose={() => setDocRequest(null)} />
       )}
+      {reminders && <RemindersPanel module={module} records={records} onClose={() => setReminders(false)} />}
       {pending !== null && (
         <DeleteDialog wording={pending.wording} busy={busy} onCancel={() => setPending(null)} onConfirm={() => void confirmDelete()} />
       )}

@@ -123,3 +123,5 @@ export const RECEIPTS_SAVED = (n: number, message: string): string => `${n} reç
 export const RECEIPTS_PRINTED = (n: number, message: string): string => `${n} reçu${n > 1 ? 's' : ''} à imprimer. ${message}`;
 export const RECEIPTS_FAILED = (error: string): string => `Erreur export PDF des reçus : ${error}`;
 export const RECEIPTS_PRINT_FAILED = (error: string): string => `Erreur impression des reçus : ${error}`;
+
+export const REMINDERS_TOOL = 'Relances des impayés';
