@@ -1,9 +1,11 @@
 // Encrypted backup of a 10 000-record register in Debian's Chromium: export
-// (read, PBKDF2 600 000 iterations, AES-256-GCM, the file's text), restore
-// (parse, decrypt, one transaction), the file size and the page's peak
-// JavaScript heap; the anchor is reading the same records and encrypting
-// their bare JSON with one derived key.
-//   cd e2e && npx vitest bench --run --root .. bench/backup
+// (read, PBKDF2 600 000 iterations, AES-256-GCM, the file's content as
+// handed to the host), restore (parse, decrypt, one transaction), the file
+// size and the page's peak JavaScript heap. The export's anchor is reading
+// the same records and encrypting their bare JSON with one derived key; the
+// restore's is parsing the same file, deriving one key, decrypting and
+// writing the records back in one plain transaction.
+//   cd e2e && npx vitest bench --run --root ../bench backup
 // SOLVANE_BENCH_ROWS changes the record count.
 import { fileURLToPath } from 'node:url';
 import type { Browser, CDPSession, Page } from 'playwright-core';
@@ -24,6 +26,7 @@ let page: Page;
 let cdp: CDPSession;
 const inPage = new Map<string, number[]>();
 let fileBytes = 0;
+let fileOpened = false;
 let peak = 0;
 
 function call<K extends keyof Harness>(name: K): Promise<Awaited<ReturnType<Harness[K]>>> {
@@ -42,8 +45,9 @@ function median(label: string): number {
   return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
 }
 
-/** Runs `work` while sampling the page's heap, keeping the highest figure. */
+/** Runs `work` while sampling the page's heap, keeping the highest figure; what came before is collected first. */
 async function sampled<T>(work: () => Promise<T>): Promise<T> {
+  await cdp.send('HeapProfiler.collectGarbage');
   let running = true;
   const sampler = (async () => {
     while (running) {
@@ -73,26 +77,29 @@ beforeAll(async () => {
 }, 300_000);
 
 afterAll(async () => {
-  const exportMs = median('export');
-  const anchorMs = median('anchor');
   console.table(
     [...inPage.keys()].map((k) => ({ mesure: k, 'médiane (ms)': Number(median(k).toFixed(1)), essais: inPage.get(k)!.length })),
   );
-  console.log(`Sauvegarde de ${ROWS} fiches : fichier ${(fileBytes / 1048576).toFixed(1)} Mio, tas JS maximal ${(peak / 1048576).toFixed(0)} Mio`);
-  console.log(`Export / ancre (lecture + PBKDF2 + AES-GCM du JSON brut) : ${(exportMs / anchorMs).toFixed(2)}`);
+  const ratio = (label: string, anchor: string) => (median(label) / median(anchor)).toFixed(2);
+  console.log(`Sauvegarde de ${ROWS} fiches : fichier ${(fileBytes / 1048576).toFixed(1)} Mio, tas JS maximal ${(peak / 1048576).toFixed(0)} Mio (objectif ≤ 150 Mio)`);
+  console.log(
+    `Export : application ${median('export').toFixed(0)} ms, ancre (lecture + PBKDF2 + AES-GCM du JSON brut) ${median('anchor').toFixed(0)} ms, ` +
+      `rapport ${ratio('export', 'anchor')} (objectif ≤ 1,8)`,
+  );
+  console.log(
+    `Restauration : application ${median('restore').toFixed(0)} ms, ancre (JSON.parse du fichier + PBKDF2 + AES-GCM + une transaction) ` +
+      `${median('restore anchor').toFixed(0)} ms, rapport ${ratio('restore', 'restore anchor')} (objectif ≤ 2)`,
+  );
   await browser?.close();
   await server?.close();
 });
 
 describe(`sauvegarde chiffrée de ${ROWS} fiches`, () => {
-  bench('ancre : lecture, une clé, AES-GCM du JSON brut', async () => note('anchor', await call('anchor_once')), {
-    iterations: 3,
-    time: 0,
-    warmupIterations: 1,
-  });
+  // Turn by turn, so that a change of load on the machine weighs on both alike.
   bench(
-    'export',
+    'export : ancre (lecture, une clé, AES-GCM du JSON brut), puis application',
     async () => {
+      note('anchor', await call('anchor_once'));
       const out = await sampled(() => call('export_once'));
       fileBytes = out.bytes;
       note('export', out.ms);
@@ -100,8 +107,11 @@ describe(`sauvegarde chiffrée de ${ROWS} fiches`, () => {
     { iterations: 3, time: 0, warmupIterations: 1 },
   );
   bench(
-    'restauration',
+    'restauration : ancre (lecture du fichier, une clé, une transaction), puis application',
     async () => {
+      if (!fileOpened) await call('open_last_export');
+      fileOpened = true;
+      note('restore anchor', await call('restore_anchor_once'));
       const out = await sampled(() => call('restore_once'));
       if (out.lignes !== ROWS) throw new Error(`restauré ${out.lignes} fiches sur ${ROWS}`);
       note('restore', out.ms);
