@@ -26,8 +26,7 @@ let page: Page;
 let cdp: CDPSession;
 const inPage = new Map<string, number[]>();
 let fileBytes = 0;
-let fileOpened = false;
-let peak = 0;
+const peaks = new Map<string, number>();
 
 function call<K extends keyof Harness>(name: K): Promise<Awaited<ReturnType<Harness[K]>>> {
   return page.evaluate((n) => {
@@ -45,14 +44,14 @@ function median(label: string): number {
   return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
 }
 
-/** Runs `work` while sampling the page's heap, keeping the highest figure; what came before is collected first. */
-async function sampled<T>(work: () => Promise<T>): Promise<T> {
+/** Runs `work` while sampling the page's heap, keeping the highest figure under `label`; what came before is collected first. */
+async function sampled<T>(label: string, work: () => Promise<T>): Promise<T> {
   await cdp.send('HeapProfiler.collectGarbage');
   let running = true;
   const sampler = (async () => {
     while (running) {
       const { metrics } = await cdp.send('Performance.getMetrics');
-      peak = Math.max(peak, metrics.find((m) => m.name === 'JSHeapUsedSize')?.value ?? 0);
+      peaks.set(label, Math.max(peaks.get(label) ?? 0, metrics.find((m) => m.name === 'JSHeapUsedSize')?.value ?? 0));
       await new Promise((r) => setTimeout(r, SAMPLE_MS));
     }
   })();
@@ -81,7 +80,11 @@ afterAll(async () => {
     [...inPage.keys()].map((k) => ({ mesure: k, 'médiane (ms)': Number(median(k).toFixed(1)), essais: inPage.get(k)!.length })),
   );
   const ratio = (label: string, anchor: string) => (median(label) / median(anchor)).toFixed(2);
-  console.log(`Sauvegarde de ${ROWS} fiches : fichier ${(fileBytes / 1048576).toFixed(1)} Mio, tas JS maximal ${(peak / 1048576).toFixed(0)} Mio (objectif ≤ 150 Mio)`);
+  const mib = (label: string) => `${((peaks.get(label) ?? 0) / 1048576).toFixed(0)} Mio`;
+  console.log(
+    `Sauvegarde de ${ROWS} fiches : fichier ${(fileBytes / 1048576).toFixed(1)} Mio, ` +
+      `tas JS maximal : export ${mib('export')}, restauration ${mib('restore')} (objectif ≤ 150 Mio)`,
+  );
   console.log(
     `Export : application ${median('export').toFixed(0)} ms, ancre (lecture + PBKDF2 + AES-GCM du JSON brut) ${median('anchor').toFixed(0)} ms, ` +
       `rapport ${ratio('export', 'anchor')} (objectif ≤ 1,8)`,
@@ -95,26 +98,34 @@ afterAll(async () => {
 });
 
 describe(`sauvegarde chiffrée de ${ROWS} fiches`, () => {
-  // Turn by turn, so that a change of load on the machine weighs on both alike.
+  // Turn by turn, which goes first alternating, so that a change of load
+  // on the machine, or the store's own upkeep after a write, weighs on both alike.
+  let exportTurn = 0;
   bench(
-    'export : ancre (lecture, une clé, AES-GCM du JSON brut), puis application',
+    'export : ancre (lecture, une clé, AES-GCM du JSON brut) et application, tour à tour',
     async () => {
-      note('anchor', await call('anchor_once'));
-      const out = await sampled(() => call('export_once'));
-      fileBytes = out.bytes;
-      note('export', out.ms);
+      const anchor = async () => note('anchor', await call('anchor_once'));
+      const app = async () => {
+        const out = await sampled('export', () => call('export_once'));
+        fileBytes = out.bytes;
+        note('export', out.ms);
+      };
+      for (const turn of exportTurn++ % 2 === 0 ? [anchor, app] : [app, anchor]) await turn();
     },
     { iterations: 3, time: 0, warmupIterations: 1 },
   );
+  let restoreTurn = 0;
   bench(
-    'restauration : ancre (lecture du fichier, une clé, une transaction), puis application',
+    'restauration : ancre (lecture du fichier, une clé, une transaction) et application, tour à tour',
     async () => {
-      if (!fileOpened) await call('open_last_export');
-      fileOpened = true;
-      note('restore anchor', await call('restore_anchor_once'));
-      const out = await sampled(() => call('restore_once'));
-      if (out.lignes !== ROWS) throw new Error(`restauré ${out.lignes} fiches sur ${ROWS}`);
-      note('restore', out.ms);
+      if (restoreTurn === 0) await call('open_last_export');
+      const anchor = async () => note('restore anchor', await call('restore_anchor_once'));
+      const app = async () => {
+        const out = await sampled('restore', () => call('restore_once'));
+        if (out.lignes !== ROWS) throw new Error(`restauré ${out.lignes} fiches sur ${ROWS}`);
+        note('restore', out.ms);
+      };
+      for (const turn of restoreTurn++ % 2 === 0 ? [anchor, app] : [app, anchor]) await turn();
     },
     { iterations: 3, time: 0, warmupIterations: 1 },
   );

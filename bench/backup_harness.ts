@@ -18,6 +18,7 @@ export async function reset(): Promise<void> {
 
 /** The whole export but the host's write: read, encrypt, the file's content as handed to the host. */
 export async function export_once(): Promise<{ ms: number; bytes: number }> {
+  lastContent = ''; // the previous export's content is not part of this one
   const start = performance.now();
   lastContent = await backup_file_base64(new Date().toISOString(), { nom: 'Banc' }, PHRASE);
   const ms = performance.now() - start;

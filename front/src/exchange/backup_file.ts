@@ -5,32 +5,30 @@
 // second copy of the whole text in between.
 import type { SealedBackup } from './backup_crypto';
 
-const ASCII = {
-  tab: 9,
-  newline: 10,
-  carriageReturn: 13,
-  space: 32,
-  comma: 44,
-  zero: 48,
-  nine: 57,
-  colon: 58,
-  closeBracket: 93,
-  backslash: 92,
-  closeBrace: 125,
-};
+// Character codes are written as numbers in the loops below: they run over
+// millions of bytes, once per export or restore, mostly before the engine
+// has optimised them.
+const SPACE = 32;
+const COMMA = 44;
+const NEWLINE = 10;
+const CLOSE_BRACKET = 93;
+const CLOSE_BRACE = 125;
 
-/** Indentation of an array element inside a member of the envelope. */
-const ELEMENT_INDENT = 4;
-
-function digits(b: number): number {
-  return b < 10 ? 1 : b < 100 ? 2 : 3;
+/** Per byte value: how many digits it takes, and those digits' codes, three slots each. */
+const DIGIT_COUNT = new Uint8Array(256);
+const DIGITS = new Uint8Array(256 * 3);
+for (let v = 0; v < 256; v++) {
+  const text = String(v);
+  DIGIT_COUNT[v] = text.length;
+  for (let k = 0; k < text.length; k++) DIGITS[v * 3 + k] = text.charCodeAt(k);
 }
 
 /** Length of `[`, its element lines and `  ]`, as two-space JSON writes them. */
 function array_length(bytes: Uint8Array): number {
-  if (bytes.length === 0) return 2;
-  let total = '[\n'.length + '  ]'.length - 1; // the last element has no comma
-  for (let i = 0; i < bytes.length; i++) total += ELEMENT_INDENT + digits(bytes[i]!) + ',\n'.length;
+  if (bytes.length === 0) return '[]'.length;
+  // "    N,\n" per element, no comma after the last one.
+  let total = '[\n'.length + '  ]'.length - 1 + bytes.length * '    ,\n'.length;
+  for (let i = 0; i < bytes.length; i++) total += DIGIT_COUNT[bytes[i]!]!;
   return total;
 }
 
@@ -39,26 +37,32 @@ function write_array(out: Uint8Array, at: number, bytes: Uint8Array): number {
   let p = at;
   out[p++] = 0x5b; // [
   if (bytes.length === 0) {
-    out[p++] = ASCII.closeBracket;
+    out[p++] = CLOSE_BRACKET;
     return p;
   }
-  out[p++] = ASCII.newline;
-  const last = bytes.length - 1;
-  for (let i = 0; i <= last; i++) {
+  out[p++] = NEWLINE;
+  for (let i = 0; i < bytes.length; i++) {
     const b = bytes[i]!;
-    out[p++] = ASCII.space;
-    out[p++] = ASCII.space;
-    out[p++] = ASCII.space;
-    out[p++] = ASCII.space;
-    if (b >= 100) out[p++] = ASCII.zero + ((b / 100) | 0);
-    if (b >= 10) out[p++] = ASCII.zero + (((b / 10) | 0) % 10);
-    out[p++] = ASCII.zero + (b % 10);
-    if (i !== last) out[p++] = ASCII.comma;
-    out[p++] = ASCII.newline;
+    const d = b * 3;
+    out[p] = 32;
+    out[p + 1] = 32;
+    out[p + 2] = 32;
+    out[p + 3] = 32;
+    // All three digit slots are written; the next element writes over the unused ones.
+    out[p + 4] = DIGITS[d]!;
+    out[p + 5] = DIGITS[d + 1]!;
+    out[p + 6] = DIGITS[d + 2]!;
+    p += 4 + DIGIT_COUNT[b]!;
+    out[p] = 44; // ,
+    out[p + 1] = 10; // \n
+    p += 2;
   }
-  out[p++] = ASCII.space;
-  out[p++] = ASCII.space;
-  out[p++] = ASCII.closeBracket;
+  // The last element has no comma: its newline moves back over it.
+  out[p - 2] = NEWLINE;
+  p -= 1;
+  out[p++] = SPACE;
+  out[p++] = SPACE;
+  out[p++] = CLOSE_BRACKET;
   return p;
 }
 
@@ -92,10 +96,10 @@ export function backup_file_bytes(sealed: SealedBackup): Uint8Array<ArrayBuffer>
   arrays.forEach(([name, bytes], i) => {
     out.set(name, p);
     p = write_array(out, p + name.length, bytes);
-    if (i !== arrays.length - 1) out[p++] = ASCII.comma;
-    out[p++] = ASCII.newline;
+    if (i !== arrays.length - 1) out[p++] = COMMA;
+    out[p++] = NEWLINE;
   });
-  out[p++] = ASCII.closeBrace;
+  out[p++] = CLOSE_BRACE;
   return out;
 }
 
@@ -111,43 +115,50 @@ export function bytes_to_base64(bytes: Uint8Array<ArrayBuffer>): string {
   return parts.join('');
 }
 
-function is_space(c: number): boolean {
-  return c === ASCII.space || c === ASCII.newline || c === ASCII.carriageReturn || c === ASCII.tab;
-}
-
-function is_digit(c: number): boolean {
-  return c >= ASCII.zero && c <= ASCII.nine;
-}
-
 /**
- * The byte values of `text` between `open` (after its "[") and `close` (its
- * "]"), when they are all plain decimal integers 0-255; undefined otherwise.
+ * The byte values of `text` from `from` to `to` (its "]"), when they are all
+ * plain decimal integers 0-255 between JSON white space and commas;
+ * undefined otherwise.
  */
-function scan_bytes(text: string, open: number, close: number): Uint8Array<ArrayBuffer> | undefined {
-  // Each value takes at least one digit and one separator.
-  const out = new Uint8Array(Math.ceil((close - open) / 2));
+function scan_bytes(text: string, from: number, to: number): Uint8Array<ArrayBuffer> | undefined {
+  // A file as written takes at least 7 characters per value ("    0,\n"); a denser one grows the buffer.
+  let out = new Uint8Array(Math.ceil((to - from) / 7) + 1);
   let n = 0;
-  let i = open;
+  let i = from;
   for (;;) {
-    while (is_space(text.charCodeAt(i))) i++;
     let c = text.charCodeAt(i);
-    if (!is_digit(c)) return undefined;
-    let value = c - ASCII.zero;
-    i++;
-    c = text.charCodeAt(i);
-    // JSON allows no leading zero.
-    if (value === 0 && is_digit(c)) return undefined;
-    while (is_digit(c)) {
-      value = value * 10 + (c - ASCII.zero);
-      if (value > 255) return undefined;
+    while (c === 32 || c === 10 || c === 13 || c === 9) c = text.charCodeAt(++i);
+    let value = c - 48;
+    if (value < 0 || value > 9) return undefined;
+    c = text.charCodeAt(++i);
+    let digit = c - 48;
+    if (digit >= 0 && digit <= 9) {
+      if (value === 0) return undefined; // JSON allows no leading zero
+      value = value * 10 + digit;
       c = text.charCodeAt(++i);
+      digit = c - 48;
+      if (digit >= 0 && digit <= 9) {
+        value = value * 10 + digit;
+        c = text.charCodeAt(++i);
+        digit = c - 48;
+        if (value > 255 || (digit >= 0 && digit <= 9)) return undefined;
+      }
+    }
+    if (n === out.length) {
+      const grown = new Uint8Array(out.length * 2);
+      grown.set(out);
+      out = grown;
     }
     out[n++] = value;
-    while (is_space(text.charCodeAt(i))) i++;
-    if (i === close) return out.slice(0, n);
-    if (text.charCodeAt(i) !== ASCII.comma) return undefined;
+    while (c === 32 || c === 10 || c === 13 || c === 9) c = text.charCodeAt(++i);
+    if (i === to) return out.subarray(0, n);
+    if (c !== 44) return undefined; // ,
     i++;
   }
+}
+
+function is_space(c: number): boolean {
+  return c === 32 || c === 10 || c === 13 || c === 9;
 }
 
 /**
@@ -160,22 +171,22 @@ function scan_bytes(text: string, open: number, close: number): Uint8Array<Array
 function read_trailing_bytes(text: string): Record<string, unknown> | undefined {
   let end = text.length;
   while (end > 0 && is_space(text.charCodeAt(end - 1))) end--;
-  if (text.charCodeAt(end - 1) !== ASCII.closeBrace) return undefined;
+  if (text.charCodeAt(end - 1) !== CLOSE_BRACE) return undefined;
   let close = end - 1;
   while (close > 0 && is_space(text.charCodeAt(close - 1))) close--;
   close--;
-  if (text.charCodeAt(close) !== ASCII.closeBracket) return undefined;
+  if (text.charCodeAt(close) !== CLOSE_BRACKET) return undefined;
   const open = text.lastIndexOf('[', close);
   let key = open;
   while (key > 0 && is_space(text.charCodeAt(key - 1))) key--;
-  if (open < 0 || text.charCodeAt(--key) !== ASCII.colon) return undefined;
+  if (open < 0 || text.charCodeAt(--key) !== 58 /* : */) return undefined;
   while (key > 0 && is_space(text.charCodeAt(key - 1))) key--;
   const NAME = '"donnees"';
   key -= NAME.length;
   if (key < 0 || !text.startsWith(NAME, key)) return undefined;
   // An escaped quote would make the name part of a longer string.
   let backslashes = 0;
-  while (text.charCodeAt(key - 1 - backslashes) === ASCII.backslash) backslashes++;
+  while (text.charCodeAt(key - 1 - backslashes) === 92 /* \\ */) backslashes++;
   if (backslashes % 2 === 1) return undefined;
 
   const bytes = scan_bytes(text, open + 1, close);
