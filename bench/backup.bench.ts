@@ -5,7 +5,7 @@
 // the same records and encrypting their bare JSON with one derived key; the
 // restore's is parsing the same file, deriving one key, decrypting and
 // writing the records back in one plain transaction.
-//   cd e2e && npx vitest bench --run --root ../bench backup
+//   cd e2e && npx vitest bench --run --root .. bench/backup
 // SOLVANE_BENCH_ROWS changes the record count.
 import { fileURLToPath } from 'node:url';
 import type { Browser, CDPSession, Page } from 'playwright-core';
