@@ -10,8 +10,8 @@ const SAMPLE = readFileSync(new URL('./backup_sample.veldor.json', import.meta.u
 
 /** The envelope of `sealed` as two-space JSON writes it: the format's definition. */
 function reference_text(s: SealedBackup): string {
-  const envelope = { version: 1, algorithme: 'AES-256-GCM', kdf: 'PBKDF2-SHA-256', iterations: s.iterations, sel: [...s.sel], iv: [...s.iv], donnees: [...s.donnees] };
-  return JSON.stringify(envelope, null, 2);
+  const head = { version: 1, algorithme: 'AES-256-GCM', kdf: 'PBKDF2-SHA-256', iterations: s.iterations };
+  return JSON.stringify({ ...head, sel: [...s.sel], iv: [...s.iv], donnees: [...s.donnees] }, null, 2);
 }
 
 function sealed(donnees: Uint8Array, iterations = 600_000, sel = randomBytes(16), iv = randomBytes(12)): SealedBackup {
@@ -41,7 +41,13 @@ describe('backup file writer', () => {
 
   it('writes what two-space JSON writes, for every byte value and any length', () => {
     const every = Uint8Array.from({ length: 256 }, (_, i) => i);
-    const cases = [sealed(every), sealed(new Uint8Array(0), 1), sealed(randomBytes(1), 10_000_000), sealed(randomBytes(randomInt(2, 5000)), randomInt(1, 1e6)), sealed(randomBytes(16), 600_000, Buffer.alloc(0), Buffer.alloc(0))];
+    const cases = [
+      sealed(every),
+      sealed(new Uint8Array(0), 1),
+      sealed(randomBytes(1), 10_000_000),
+      sealed(randomBytes(randomInt(2, 5000)), randomInt(1, 1e6)),
+      sealed(randomBytes(16), 600_000, Buffer.alloc(0), Buffer.alloc(0)),
+    ];
     for (const s of cases) expect(new TextDecoder().decode(backup_file_bytes(s))).toBe(reference_text(s));
   });
 
