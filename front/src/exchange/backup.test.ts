@@ -1,11 +1,13 @@
 // Backups against an independent implementation (Node's own crypto module),
 // and restores that are all or nothing.
 import { createCipheriv, createDecipheriv, pbkdf2Sync, randomBytes } from 'node:crypto';
+import { readFileSync } from 'node:fs';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { save_record } from '../store/records';
 import { dump_store, fresh_store, journal_rows, raw_db, restore_seams } from '../store/testing';
-import { backup_file_text, restore_backup } from './backup_actions';
-import { BACKUP_ITERATIONS, decrypt_backup, encrypt_backup, PHRASE_TOO_SHORT, type BackupEnvelope } from './backup_crypto';
+import { restore_backup } from './backup_actions';
+import { BACKUP_ITERATIONS, decrypt_backup, encrypt_backup, PHRASE_TOO_SHORT, seal_backup, type BackupEnvelope } from './backup_crypto';
+import { backup_file_bytes } from './backup_file';
 import { build_backup_payload } from './backup_payload';
 
 const PHRASE = 'Moukondo 2026 !';
@@ -58,7 +60,7 @@ describe('backup envelope', () => {
   });
 
   it('writes every byte on its own line with two-space indentation', async () => {
-    const text = backup_file_text(await encrypt_backup({}, PHRASE, FEW));
+    const text = new TextDecoder().decode(backup_file_bytes(await seal_backup({}, PHRASE, FEW)));
     expect(text.split('\n').slice(0, 7)).toEqual([
       '{', '  "version": 1,', '  "algorithme": "AES-256-GCM",', '  "kdf": "PBKDF2-SHA-256",',
       `  "iterations": ${FEW},`, '  "sel": [', expect.stringMatching(/^ {4}\d{1,3},$/),
@@ -83,6 +85,15 @@ describe('restore', () => {
     expect(await (await raw_db()).getAll(CASH)).toEqual(before);
     const journal = await journal_rows();
     expect(journal.at(-1)).toMatchObject({ action: 'RESTAURATION_SAUVEGARDE', cible: 'base_locale', details: 'tables=5;lignes=1', utilisateur: 'awa' });
+  });
+
+  it('brings back a file written before the writer worked in bytes', async () => {
+    const file = readFileSync(new URL('./backup_sample.veldor.json', import.meta.url), 'utf8');
+    const out = await restore_backup(file, PHRASE, 'awa');
+    expect(out).toMatchObject({ ok: true, value: { tables: 2, lignes: 2, structure: { nom: 'ASQ Moukondo' } } });
+    expect(await (await raw_db()).getAll(CASH)).toEqual([
+      expect.objectContaining({ id: 'c1', parcelle_ou_tiers: 'Famille Loemba — Fête à Poto-Poto 🎉', est_formation: true }),
+    ]);
   });
 
   it('changes nothing on a wrong phrase, or when one record cannot be stored', async () => {

@@ -42,25 +42,40 @@ export async function derive_backup_key(phrase: string, salt: Uint8Array<ArrayBu
   );
 }
 
-export async function encrypt_backup(payload: unknown, phrase: string, iterations = BACKUP_ITERATIONS): Promise<BackupEnvelope> {
+/** What an envelope carries, its byte strings kept as bytes. */
+export interface SealedBackup {
+  iterations: number;
+  sel: Uint8Array<ArrayBuffer>;
+  iv: Uint8Array<ArrayBuffer>;
+  donnees: Uint8Array<ArrayBuffer>;
+}
+
+export async function seal_backup(payload: unknown, phrase: string, iterations = BACKUP_ITERATIONS): Promise<SealedBackup> {
   if (phrase.length < MIN_PHRASE) throw new Error(PHRASE_TOO_SHORT);
   const salt = random_bytes(SALT_BYTES);
   const iv = random_bytes(IV_BYTES);
   const key = await derive_backup_key(phrase, salt, iterations);
   const plain = new TextEncoder().encode(JSON.stringify(payload));
-  const sealed = new Uint8Array(await subtle().encrypt({ name: 'AES-GCM', iv }, key, plain));
+  const donnees = new Uint8Array(await subtle().encrypt({ name: 'AES-GCM', iv }, key, plain));
+  return { iterations, sel: salt, iv, donnees };
+}
+
+export async function encrypt_backup(payload: unknown, phrase: string, iterations = BACKUP_ITERATIONS): Promise<BackupEnvelope> {
+  const sealed = await seal_backup(payload, phrase, iterations);
   return {
     version: 1,
     algorithme: 'AES-256-GCM',
     kdf: 'PBKDF2-SHA-256',
     iterations,
-    sel: [...salt],
-    iv: [...iv],
-    donnees: [...sealed],
+    sel: [...sealed.sel],
+    iv: [...sealed.iv],
+    donnees: [...sealed.donnees],
   };
 }
 
+/** Bytes as an envelope holds them: an array of numbers 0-255, or bytes already read out of a file. */
 function bytes_of(value: unknown, length?: number): Uint8Array<ArrayBuffer> {
+  if (value instanceof Uint8Array && (length === undefined || value.length === length)) return value as Uint8Array<ArrayBuffer>;
   if (!Array.isArray(value) || (length !== undefined && value.length !== length)) throw new Error('octets invalides');
   if (!value.every((b) => Number.isInteger(b) && b >= 0 && b <= 255)) throw new Error('octets invalides');
   return new Uint8Array(value as number[]);

@@ -1,6 +1,7 @@
 // What a backup holds and how it comes back: every record of every module
 // table, exactly as stored, and the organisation profile. A restore is one
 // transaction: a store error part-way leaves every table as it was.
+import { unwrap } from 'idb';
 import { store_modules, read_transaction, write_transaction } from '../store/db';
 import { append_journal_entry, JOURNAL_TABLE } from '../store/journal';
 import { PARAMETRES_TABLE } from '../store/parametres';
@@ -44,11 +45,14 @@ export async function restore_backup_payload(payload: unknown, utilisateur: stri
     for (const table of tables) {
       const records = payload[table];
       if (!Array.isArray(records)) continue;
-      const store = tx.objectStore(table);
-      await store.clear();
+      // Requests run in the order they are made: they are queued without
+      // waiting on each one, and a failed one aborts the whole transaction,
+      // which write_transaction then reports.
+      const store = unwrap(tx.objectStore(table));
+      store.clear();
       for (const record of records) {
         if (!is_object(record)) throw new Error('fiche illisible');
-        await store.put(record);
+        store.put(record);
       }
       outcome.tables++;
       outcome.lignes += records.length;
