@@ -155,6 +155,10 @@ export async function write_transaction<T>(
   }
 }
 
+/** Meta rows `COUNT_KEY_PREFIX + table` keep a module table's counts; any write to the table drops its row. */
+export const COUNT_KEY_PREFIX = 'decompte:';
+const META = 'meta';
+
 // Every write made through this store, finished or failed: what was read
 // before it may be stale.
 let writes = 0;
@@ -169,13 +173,16 @@ async function write_transaction_once<T>(
   work: (tx: StoreTransaction) => Promise<T>,
 ): Promise<T> {
   const db = (await openStore()) as unknown as IDBPDatabase;
+  const counted = tables.filter((t) => modules.some((m) => m.table === t));
   let tx: StoreTransaction;
   try {
-    tx = db.transaction([...tables], 'readwrite');
+    tx = db.transaction(counted.length > 0 && !tables.includes(META) ? [...tables, META] : [...tables], 'readwrite');
   } catch (cause) {
     throw store_error(cause, 'ecriture');
   }
   try {
+    // Dropped first, in the same transaction: kept only if the write is.
+    for (const table of counted) void tx.objectStore(META).delete(COUNT_KEY_PREFIX + table).catch(() => undefined);
     const result = await work(tx);
     await tx.done;
     return result;
