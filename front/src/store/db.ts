@@ -139,36 +139,16 @@ export async function module_of_table(table: string): Promise<ModuleDef> {
   return found;
 }
 
+/** Meta rows `COUNT_KEY_PREFIX + table` keep a module table's counts; any write to the table drops its row. */
+export const COUNT_KEY_PREFIX = 'decompte:';
+const META = 'meta';
+
 /**
  * Runs `work` in one read-write transaction over `tables` and waits for the
  * commit. Any failure aborts the whole transaction and is rethrown as a
  * StoreError: nothing of the work is kept.
  */
 export async function write_transaction<T>(
-  tables: readonly string[],
-  work: (tx: StoreTransaction) => Promise<T>,
-): Promise<T> {
-  try {
-    return await write_transaction_once(tables, work);
-  } finally {
-    writes += 1;
-  }
-}
-
-/** Meta rows `COUNT_KEY_PREFIX + table` keep a module table's counts; any write to the table drops its row. */
-export const COUNT_KEY_PREFIX = 'decompte:';
-const META = 'meta';
-
-// Every write made through this store, finished or failed: what was read
-// before it may be stale.
-let writes = 0;
-
-/** Changes after each write: a figure read while it stays the same still holds. */
-export function write_generation(): number {
-  return writes;
-}
-
-async function write_transaction_once<T>(
   tables: readonly string[],
   work: (tx: StoreTransaction) => Promise<T>,
 ): Promise<T> {
@@ -221,7 +201,6 @@ export async function read_transaction<T>(
 
 /** Closes and forgets the open database, so a test can start on a fresh factory. */
 export async function closeStoreForTests(): Promise<void> {
-  writes += 1;
   const pending = opening;
   opening = undefined;
   modules = [];
