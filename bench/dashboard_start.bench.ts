@@ -15,6 +15,8 @@ import { putRecords, stored } from '../e2e/support/bulk_records';
 
 
 const RECORDS = Number(process.env.SOLVANE_BENCH_RECORDS ?? 10_000);
+/** Application over anchor. */
+const GOAL = 1.25;
 const TABLES = [
   'menages_adherents_quartier',
   'actions_salubrite_quartier',
@@ -87,7 +89,7 @@ async function anchorShowsTotal(): Promise<void> {
 
 afterAll(() => {
   console.log(
-    `Démarrage avec ${RECORDS} fiches : application ${figures.median('app').toFixed(0)} ms, ancre ${figures.median('ancre').toFixed(0)} ms, rapport ${figures.ratio('app', 'ancre')}`,
+    `Démarrage avec ${RECORDS} fiches : application ${figures.median('app').toFixed(0)} ms, ancre ${figures.median('ancre').toFixed(0)} ms, rapport ${figures.ratio('app', 'ancre')} (objectif ≤ ${GOAL})`,
   );
 });
 

@@ -19,6 +19,8 @@ import { Figures } from './figures';
 
 const RECORDS = Number(process.env.SOLVANE_BENCH_RECORDS ?? 5_000);
 const RUNS = { iterations: Number(process.env.SOLVANE_BENCH_ITERATIONS ?? 10), time: 0, warmupIterations: 1, warmupTime: 0 };
+/** Application over anchor, at 5 000, 10 000 and 20 000 records. */
+const GOAL = { ouverture: 1.25, frappe: 1.25 };
 const MODULE = 'Cotisations Ménages & Caisse du Quartier';
 // Each gives a different count, so the changed count line marks the new list.
 const QUERIES = ['bloc 1', 'menage bloc 39', ''];
@@ -66,8 +68,8 @@ beforeAll(async () => {
 
 afterAll(async () => {
   figures.table();
-  console.log(`${RECORDS} fiches — ouverture : application / ancre = ${figures.ratio('ouverture', 'ancre : ouverture')}`);
-  console.log(`${RECORDS} fiches — frappe : application / ancre = ${figures.ratio('frappe', 'ancre : frappe')}`);
+  console.log(`${RECORDS} fiches — ouverture : application / ancre = ${figures.ratio('ouverture', 'ancre : ouverture')} (objectif ≤ ${GOAL.ouverture})`);
+  console.log(`${RECORDS} fiches — frappe : application / ancre = ${figures.ratio('frappe', 'ancre : frappe')} (objectif ≤ ${GOAL.frappe})`);
   await watched?.close();
   await anchorServer?.close();
   await stopBuiltFrontEnd(started);

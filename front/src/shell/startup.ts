@@ -39,12 +39,16 @@ export function failure_message(cause: unknown): string {
 export async function start_application(deps: StartDeps): Promise<StartOutcome> {
   try {
     const modules = await deps.loadModules();
-    const accounts = await deps.listAccounts();
+    // The reads go out together (the counts read the most); a failure is still
+    // reported in this order.
+    const reads = [deps.listAccounts(), deps.readStructure(), deps.deviceLabel().catch(() => ''), deps.counts()] as const;
+    for (const read of reads) read.catch(() => undefined);
+    const accounts = await reads[0];
     const decision = decide_start(accounts, deps.sessionUid());
-    const structure = overlay_structure(await deps.readStructure());
+    const structure = overlay_structure(await reads[1]);
     // The label is a courtesy on the dashboard: never a reason not to start.
-    const deviceLabel = await deps.deviceLabel().catch(() => '');
-    const counts = await deps.counts();
+    const deviceLabel = await reads[2];
+    const counts = await reads[3];
     return { ok: true, state: { modules, accounts, decision, structure, deviceLabel, counts } };
   } catch (cause) {
     console.error(cause);

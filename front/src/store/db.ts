@@ -139,6 +139,10 @@ export async function module_of_table(table: string): Promise<ModuleDef> {
   return found;
 }
 
+/** Meta rows `COUNT_KEY_PREFIX + table` keep a module table's counts; any write to the table drops its row. */
+export const COUNT_KEY_PREFIX = 'decompte:';
+const META = 'meta';
+
 /**
  * Runs `work` in one read-write transaction over `tables` and waits for the
  * commit. Any failure aborts the whole transaction and is rethrown as a
@@ -148,34 +152,17 @@ export async function write_transaction<T>(
   tables: readonly string[],
   work: (tx: StoreTransaction) => Promise<T>,
 ): Promise<T> {
-  try {
-    return await write_transaction_once(tables, work);
-  } finally {
-    writes += 1;
-  }
-}
-
-// Every write made through this store, finished or failed: what was read
-// before it may be stale.
-let writes = 0;
-
-/** Changes after each write: a figure read while it stays the same still holds. */
-export function write_generation(): number {
-  return writes;
-}
-
-async function write_transaction_once<T>(
-  tables: readonly string[],
-  work: (tx: StoreTransaction) => Promise<T>,
-): Promise<T> {
   const db = (await openStore()) as unknown as IDBPDatabase;
+  const counted = tables.filter((t) => modules.some((m) => m.table === t));
   let tx: StoreTransaction;
   try {
-    tx = db.transaction([...tables], 'readwrite');
+    tx = db.transaction(counted.length > 0 && !tables.includes(META) ? [...tables, META] : [...tables], 'readwrite');
   } catch (cause) {
     throw store_error(cause, 'ecriture');
   }
   try {
+    // Dropped first, in the same transaction: kept only if the write is.
+    for (const table of counted) void tx.objectStore(META).delete(COUNT_KEY_PREFIX + table).catch(() => undefined);
     const result = await work(tx);
     await tx.done;
     return result;
@@ -214,7 +201,6 @@ export async function read_transaction<T>(
 
 /** Closes and forgets the open database, so a test can start on a fresh factory. */
 export async function closeStoreForTests(): Promise<void> {
-  writes += 1;
   const pending = opening;
   opening = undefined;
   modules = [];

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installUuidForTests } from './clock';
+import { closeStoreForTests, write_transaction, type StoreTransaction } from './db';
 import { StoreError } from './errors';
 import { GENESIS_HASH, verify_journal } from './journal';
 import { count_module_records, delete_records, list_records, save_record } from './records';
@@ -202,5 +203,21 @@ describe('lists and counts', () => {
     // Written outside this store (another window): the size tells.
     await (await raw_db()).put(TABLE, { id: 'x', est_formation: false });
     expect((await count_module_records()).module1).toBe(2);
+  });
+
+  it('hold across a restart and after any write to the table, failed ones included', async () => {
+    await save_record(TABLE, { id: 'a' }, 'awa');
+    await save_record(TABLE, { id: 'b' }, 'awa');
+    expect((await count_module_records()).module1).toBe(2);
+    await closeStoreForTests();
+    expect((await count_module_records()).module1).toBe(2);
+    const flip = (tx: StoreTransaction) => tx.objectStore(TABLE).put({ id: 'b', est_formation: true });
+    // A write that fails changes nothing, the kept counts neither.
+    await expect(write_transaction([TABLE], async (tx) => (await flip(tx), Promise.reject(new Error('refusée'))))).rejects.toThrow();
+    expect((await count_module_records()).module1).toBe(2);
+    // Any write to the table, not only a record's save, has its counts read again.
+    await write_transaction([TABLE], flip);
+    expect(await count_module_records({ training: true })).toMatchObject({ module1: 1 });
+    expect((await count_module_records()).module1).toBe(1);
   });
 });

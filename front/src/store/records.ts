@@ -2,7 +2,7 @@
 // deletion markers and the journal entry, each write in one transaction.
 import type { FieldValue, RecordValues } from '../core';
 import { now_iso, random_uuid } from './clock';
-import { module_of_table, read_transaction, store_modules, write_generation, write_transaction, type StoreTransaction } from './db';
+import { COUNT_KEY_PREFIX, module_of_table, read_transaction, store_modules, write_transaction, type StoreTransaction } from './db';
 import { append_journal_entry, JOURNAL_TABLE } from './journal';
 import { merged_tombstones, META_TABLE, store_tombstones, tombstones_in, type Tombstone } from './tombstones';
 
@@ -128,40 +128,66 @@ export async function list_records(
   });
 }
 
+/**
+ * A module table's split between ordinary and training records, kept in the
+ * meta row `COUNT_KEY_PREFIX + table`: booleans are not index keys, so the
+ * split costs a read of every row, done again only when the table changed.
+ * Every write through this store drops the rows of the tables it may touch
+ * (see `write_transaction`); a write from elsewhere shows in the table's size.
+ */
 interface TableCount {
-  generation: number;
   total: number;
-  ordinary: number;
   training: number;
 }
-// The dashboard counts at every arrival: reading every record of a long
-// register each time would cost more than the page. A table's split is read
-// again only after a write through this store or when its size changed.
-const known = new Map<string, TableCount>();
+
+function kept_count(row: unknown, total: number): TableCount | undefined {
+  const value = (row as { valeur?: Partial<TableCount> } | undefined)?.valeur;
+  if (typeof value?.total !== 'number' || typeof value.training !== 'number' || value.total !== total) return undefined;
+  return { total: value.total, training: value.training };
+}
 
 /** Records per module id: the ordinary ones, or only the training ones. */
 export async function count_module_records(options: { training?: boolean } = {}): Promise<Record<string, number>> {
   const training = options.training === true;
   const modules = await store_modules();
-  const generation = write_generation();
-  return read_transaction(
-    modules.map((m) => m.table),
-    async (tx) => {
-      const counts: Record<string, number> = {};
-      for (const m of modules) {
-        const store = tx.objectStore(m.table);
-        const total = await store.count();
-        let count = known.get(m.table);
-        if (count === undefined || count.generation !== generation || count.total !== total) {
-          // Booleans are not index keys, so the training flag is read from the rows.
-          const rows = (await store.getAll()) as StoredRecord[];
-          const inTraining = rows.filter((r) => r.est_formation === true).length;
-          count = { generation, total: rows.length, ordinary: rows.length - inTraining, training: inTraining };
-          known.set(m.table, count);
-        }
-        counts[m.id] = training ? count.training : count.ordinary;
-      }
-      return counts;
-    },
+  const tables = modules.map((m) => m.table);
+  const found = await read_transaction([...tables, META_TABLE], (tx) =>
+    Promise.all(
+      tables.map(async (table) => {
+        const [total, row] = await Promise.all([tx.objectStore(table).count(), tx.objectStore(META_TABLE).get(COUNT_KEY_PREFIX + table)]);
+        return kept_count(row, total);
+      }),
+    ),
   );
+  const stale = tables.filter((_, i) => found[i] === undefined);
+  const fresh = stale.length === 0 ? new Map<string, TableCount>() : await count_again(stale);
+  const counts: Record<string, number> = {};
+  modules.forEach((m, i) => {
+    const count = found[i] ?? fresh.get(m.table)!;
+    counts[m.id] = training ? count.training : count.total - count.training;
+  });
+  return counts;
+}
+
+/** Reads every row of `tables` and keeps their splits, in one transaction: no write slips in between. */
+async function count_again(tables: readonly string[]): Promise<Map<string, TableCount>> {
+  const split = (rows: unknown[]): TableCount => ({
+    total: rows.length,
+    training: (rows as StoredRecord[]).filter((r) => r.est_formation === true).length,
+  });
+  try {
+    return await write_transaction([...tables, META_TABLE], async (tx) => {
+      const rows = await Promise.all(tables.map((table) => tx.objectStore(table).getAll()));
+      const counts = new Map(tables.map((table, i) => [table, split(rows[i]!)]));
+      await Promise.all(tables.map((table) => tx.objectStore(META_TABLE).put({ cle: COUNT_KEY_PREFIX + table, valeur: counts.get(table)! })));
+      return counts;
+    });
+  } catch (cause) {
+    // The figures do not need the kept split (a full disk refuses it): counted without keeping it.
+    console.error(cause);
+    return read_transaction([...tables], async (tx) => {
+      const rows = await Promise.all(tables.map((table) => tx.objectStore(table).getAll()));
+      return new Map(tables.map((table, i) => [table, split(rows[i]!)]));
+    });
+  }
 }

@@ -86,14 +86,15 @@ export function sort_records<T extends RecordValues>(module: ModuleDef, records:
   const kind = sort_kind(field);
   const factor = query.triSens === 'asc' ? 1 : -1;
   const keyed = records.map((r) => ({ r, k: sort_key(kind, r[field.cle]) }));
-  keyed.sort((a, b) => {
-    if (typeof a.k === 'number' && typeof b.k === 'number') {
-      if (Number.isNaN(a.k) || Number.isNaN(b.k)) return 0;
-      return (a.k - b.k) * factor;
-    }
-    if (kind === 'date') return (a.k < b.k ? -1 : a.k > b.k ? 1 : 0) * factor;
-    return collator.compare(String(a.k), String(b.k)) * factor;
-  });
+  // One comparison per kind, chosen once: a long list compares its keys many times over.
+  type Keyed = { k: string | number };
+  const compare: (a: Keyed, b: Keyed) => number =
+    kind === 'nombre'
+      ? (a, b) => (Number.isNaN(a.k) || Number.isNaN(b.k) ? 0 : ((a.k as number) - (b.k as number)) * factor)
+      : kind === 'date'
+        ? (a, b) => (a.k < b.k ? -1 : a.k > b.k ? 1 : 0) * factor
+        : (a, b) => collator.compare(a.k as string, b.k as string) * factor;
+  keyed.sort(compare);
   return keyed.map((x) => x.r);
 }
 

@@ -5,7 +5,7 @@
 // responsive meanwhile.
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import type { RecordValues } from '../core';
-import { largest, longest_word } from './column_widths';
+import { largest } from './column_widths';
 import { list_summary, list_view, type ListRow, type ListView, type ListViewOptions } from './rules';
 
 /** Lists up to this length get all their rows at once. */
@@ -31,12 +31,63 @@ export interface RowTexts {
  */
 export function first_records<T extends RecordValues>(records: readonly T[], columns: readonly string[]): T[] {
   const chosen = new Set<T>(records.slice(0, FIRST_ROWS));
+  const lengths: number[] = new Array<number>(records.length);
+  const words: number[] = new Array<number>(records.length);
   for (const key of columns) {
-    const texts = records.map((r) => (r[key] === undefined || r[key] === null ? '' : String(r[key])));
-    for (const i of largest(texts.map((t) => t.length), WIDEST_PER_COLUMN)) chosen.add(records[i]!);
-    for (const i of largest(texts.map((t) => longest_word(t).length), WIDEST_PER_COLUMN)) chosen.add(records[i]!);
+    for (let i = 0; i < records.length; i++) {
+      const value = records[i]![key];
+      const text = value === undefined || value === null ? '' : String(value);
+      lengths[i] = text.length;
+      words[i] = longest_word_length(text);
+    }
+    for (const i of largest(lengths, WIDEST_PER_COLUMN)) chosen.add(records[i]!);
+    for (const i of largest(words, WIDEST_PER_COLUMN)) chosen.add(records[i]!);
   }
   return [...chosen];
+}
+
+/** The length of the longest run of characters between spaces. */
+function longest_word_length(text: string): number {
+  let longest = 0;
+  let from = 0;
+  for (let at = text.indexOf(' '); at !== -1; at = text.indexOf(' ', from)) {
+    if (at - from > longest) longest = at - from;
+    from = at + 1;
+  }
+  return Math.max(longest, text.length - from);
+}
+
+/** A window drawing no frames (hidden) still gets the other rows after this long. */
+const PAINT_WAIT_MS = 1000;
+
+/**
+ * Runs `work` once the list is on screen (two frames from now), so the rows
+ * nobody sees yet never hold back its first paint. Returns the cancel.
+ */
+function after_paint(work: () => void): () => void {
+  let frame = 0;
+  let done = false;
+  const run = () => {
+    if (done) return;
+    done = true;
+    cancelAnimationFrame(frame);
+    window.clearTimeout(fallback);
+    work();
+  };
+  const fallback = window.setTimeout(run, PAINT_WAIT_MS);
+  frame = requestAnimationFrame(() => {
+    // The second frame's callback comes before its paint: the work waits for the task after it.
+    frame = requestAnimationFrame(() => {
+      frame = 0;
+      window.clearTimeout(fallback);
+      window.setTimeout(run, 0);
+    });
+  });
+  return () => {
+    done = true;
+    cancelAnimationFrame(frame);
+    window.clearTimeout(fallback);
+  };
 }
 
 function texts_of(view: ListView, complete: boolean): RowTexts {
@@ -55,10 +106,11 @@ export function useRowTexts(moduleId: string, columns: readonly string[], record
   useEffect(() => {
     if (first.complete) return;
     const byId = new Map(first.byId);
-    const missing = records.filter((r) => !byId.has(String(r.id)));
+    let missing: RecordValues[] | null = null;
     let at = 0;
     let timer = 0;
     const step = () => {
+      missing ??= records.filter((r) => !byId.has(String(r.id)));
       const part = missing.slice(at, at + STEP_ROWS);
       for (const row of list_view(moduleId, part, display).lignes) byId.set(row.id, row);
       at += STEP_ROWS;
@@ -69,8 +121,11 @@ export function useRowTexts(moduleId: string, columns: readonly string[], record
         setWhole({ of: first, texts: { view, byId, complete: true } });
       }
     };
-    timer = window.setTimeout(step, 0);
-    return () => window.clearTimeout(timer);
+    const cancel = after_paint(step);
+    return () => {
+      cancel();
+      window.clearTimeout(timer);
+    };
   }, [first]);
   return whole?.of === first ? whole.texts : first;
 }
