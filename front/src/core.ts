@@ -358,6 +358,7 @@ export interface MonthlySeries {
 /** The dues module's called and collected amounts per month; records chosen as for the key figures. */
 export function monthly_dues_series(records: readonly RecordValues[], today: string, currency = 'FCFA'): MonthlySeries {
   return typed('monthly_dues_series', [[...records], today, currency]);
+}
 
 // --- Dues reminders
 
