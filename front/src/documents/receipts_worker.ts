@@ -1,14 +1,16 @@
 // The grouped receipts' PDF, written away from the page so the window stays
-// responsive: the page sends the cards and the writer's fonts, the worker
-// answers with the pages written so far, then the file.
+// responsive: the page sends the document's description and the writer's
+// fonts, the worker answers with the pages written so far, then the file.
+// It imports the writer alone, never the rules core.
 import * as writerModule from 'pdfmake/build/pdfmake';
-import { type ImageTable, receipts_description, type ReceiptCard } from './receipts_pdf';
+import type { PdfDescription } from './pdf_types';
 
 export interface ReceiptsJob {
   vfs: Record<string, string>;
   fonts: Record<string, Record<string, string>>;
-  cards: ReceiptCard[];
-  images: ImageTable;
+  description: PdfDescription;
+  /** The receipts in it: one a page. */
+  count: number;
 }
 
 export type ReceiptsAnswer =
@@ -33,7 +35,7 @@ const scope = self as unknown as {
 const writer = ((writerModule as { default?: unknown }).default ?? writerModule) as Writer;
 
 scope.onmessage = (event) => {
-  const { vfs, fonts, cards, images } = event.data;
+  const { vfs, fonts, description, count } = event.data;
   void (async () => {
     try {
       writer.addVirtualFileSystem(vfs);
@@ -41,13 +43,13 @@ scope.onmessage = (event) => {
       // The writer reports each drawn item: the page count is sent when it changes.
       let sent = 0;
       writer.setProgressCallback((share) => {
-        const done = Math.floor(share * cards.length);
+        const done = Math.floor(share * count);
         if (done > sent) {
           sent = done;
           scope.postMessage({ type: 'pages', faites: done });
         }
       });
-      const base64 = await writer.createPdf(receipts_description(cards, images)).getBase64();
+      const base64 = await writer.createPdf(description).getBase64();
       scope.postMessage({ type: 'fini', base64 });
     } catch (cause) {
       scope.postMessage({ type: 'echec', message: cause instanceof Error ? cause.message : String(cause) });
