@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 4 ? argv[4] : "";
   const bool pulls = mode != "sans-tirage";
   // "sans-plafond": wrk opens every connection from 127.0.0.1, which the
-  // per-address cap (meant for dozens of phones) would refuse past 32.
+  // per-address cap (meant for dozens of phones) would refuse past 16.
   const bool capped = mode != "sans-plafond";
 
   sigset_t stop_signals;

@@ -109,19 +109,7 @@ Mutation read_mutation(const Json& body) {
   return m;
 }
 
-// What one accepted change altered, to put back when it cannot be written.
-struct Undo {
-  std::string table;
-  Json previous_list;  // the table's members before, or null when it is rebuilt on undo
-  std::optional<std::size_t> replaced_index;
-  Json replaced;
-  bool appended = false;
-  bool table_created = false;
-  Json tombstones;
-  std::deque<std::string> forgotten_op_uuids;
-};
-
-void remember(TeamState& state, const std::string& op_uuid, Undo& undo) {
+void remember(TeamState& state, const std::string& op_uuid, ChangeUndo& undo) {
   state.applied_op_uuids.push_back(op_uuid);
   while (state.applied_op_uuids.size() > kRememberedOperations) {
     undo.forgotten_op_uuids.push_back(std::move(state.applied_op_uuids.front()));
@@ -129,7 +117,7 @@ void remember(TeamState& state, const std::string& op_uuid, Undo& undo) {
   }
 }
 
-void undo_change(TeamState& state, Undo& undo) {
+void undo_change(TeamState& state, ChangeUndo& undo) {
   state.mutation_queue.pop_back();
   --state.revision;
   state.applied_op_uuids.pop_back();
@@ -149,17 +137,8 @@ void undo_change(TeamState& state, Undo& undo) {
   tables_changed(state);
 }
 
-// Writes the accepted change; when that fails the change is undone and the
-// device keeps it to send again.
-std::optional<Response> persist_or_undo(Context& context, Undo& undo) {
-  if (save_change(context)) return std::nullopt;
-  undo_change(context.state, undo);
-  return error_response(503,
-                        "Enregistrement impossible sur l'appareil maître : la modification "
-                        "n'a pas été acceptée, elle sera renvoyée.");
-}
-
-Response accept_upsert(Context& context, const Mutation& m, const Json& account) {
+Response accept_upsert(Context& context, const Mutation& m, const Json& account,
+                       ChangeBatch& batch) {
   TeamState& state = context.state;
   if (m.record == nullptr || !m.record->is_object()) {
     return error_response(400, "Enregistrement manquant.");
@@ -167,7 +146,7 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
   const std::string id = string_field(*m.record, "id");
   if (id.empty()) return error_response(400, "Identifiant d'enregistrement manquant.");
 
-  Undo undo;
+  ChangeUndo undo;
   undo.table = m.table;
   undo.table_created = !state.tables.is_object() || !state.tables.contains(m.table);
   if (!state.tables.is_object()) state.tables = Json::object();
@@ -179,7 +158,8 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
   std::size_t index = 0;
   for (Json& member : list) {
     const Json* member_id = find_member(member, "id");
-    if (member_id != nullptr && member_id->is_string() && *member_id == id) {
+    if (member_id != nullptr && member_id->is_string() &&
+        member_id->get_ref<const std::string&>() == id) {
       existing = &member;
       break;
     }
@@ -247,7 +227,7 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
   change["utilisateur"] = author_of(account);
   state.mutation_queue.push_back(std::move(change));
   ++state.revision;
-  if (auto refused = persist_or_undo(context, undo)) return std::move(*refused);
+  batch.push_back(std::move(undo));
 
   Json body = ok_body();
   body["record"] = std::move(record);
@@ -255,10 +235,11 @@ Response accept_upsert(Context& context, const Mutation& m, const Json& account)
   return json_response(200, body);
 }
 
-Response accept_delete(Context& context, const Mutation& m, const Json& account) {
+Response accept_delete(Context& context, const Mutation& m, const Json& account,
+                       ChangeBatch& batch) {
   TeamState& state = context.state;
   if (m.id.empty()) return error_response(400, "Identifiant à supprimer manquant.");
-  Undo undo;
+  ChangeUndo undo;
   undo.table = m.table;
   if (state.tables.is_object() && state.tables.contains(m.table)) {
     Json& list = state.tables[m.table];
@@ -268,7 +249,10 @@ Response accept_delete(Context& context, const Mutation& m, const Json& account)
       Json kept = Json::array();
       for (Json& member : list) {
         const Json* member_id = find_member(member, "id");
-        if (member_id != nullptr && member_id->is_string() && *member_id == m.id) continue;
+        if (member_id != nullptr && member_id->is_string() &&
+            member_id->get_ref<const std::string&>() == m.id) {
+          continue;
+        }
         kept.push_back(std::move(member));
       }
       list = std::move(kept);
@@ -293,7 +277,7 @@ Response accept_delete(Context& context, const Mutation& m, const Json& account)
   change["utilisateur"] = author_of(account);
   state.mutation_queue.push_back(std::move(change));
   ++state.revision;
-  if (auto refused = persist_or_undo(context, undo)) return std::move(*refused);
+  batch.push_back(std::move(undo));
 
   Json body = ok_body();
   body["revision"] = state.revision;
@@ -302,7 +286,8 @@ Response accept_delete(Context& context, const Mutation& m, const Json& account)
 
 }  // namespace
 
-Response handle_mutate(Context& context, const Request& request, const RequestBody& body) {
+Response apply_mutation(Context& context, const Request& request, const RequestBody& body,
+                        ChangeBatch& batch) {
   const SessionCheck check = check_session(context, request.bearer);
   if (check.session == nullptr) return error_response(401, check.error);
   // Not taken for an incomplete change: the device is told why it is refused.
@@ -334,9 +319,37 @@ Response handle_mutate(Context& context, const Request& request, const RequestBo
     answer["revision"] = context.state.revision;
     return json_response(200, answer);
   }
-  if (m.type == "upsert") return accept_upsert(context, m, check.account);
-  if (m.type == "delete") return accept_delete(context, m, check.account);
+  if (m.type == "upsert") return accept_upsert(context, m, check.account, batch);
+  if (m.type == "delete") return accept_delete(context, m, check.account, batch);
   return error_response(400, "Type de mutation inconnu.");
+}
+
+std::optional<Response> write_changes(Context& context, ChangeBatch& batch) {
+  if (batch.empty()) return std::nullopt;
+  bool written = false;
+  try {
+    written = save_changes(context, batch.size());
+  } catch (...) {
+    // Out of memory while writing: as a failed write, nothing stays half-applied.
+  }
+  if (!written) {
+    // The device keeps each change to send again.
+    for (auto undo = batch.rbegin(); undo != batch.rend(); ++undo) {
+      undo_change(context.state, *undo);
+    }
+  }
+  batch.clear();
+  if (written) return std::nullopt;
+  return error_response(503,
+                        "Enregistrement impossible sur l'appareil maître : la modification "
+                        "n'a pas été acceptée, elle sera renvoyée.");
+}
+
+Response handle_mutate(Context& context, const Request& request, const RequestBody& body) {
+  ChangeBatch batch;
+  Response response = apply_mutation(context, request, body, batch);
+  if (auto refused = write_changes(context, batch)) return std::move(*refused);
+  return response;
 }
 
 Json pull(Context& context) {

@@ -55,6 +55,10 @@ Route classify(const Request& request) {
   return Route::kMethodNotAllowed;
 }
 
+bool is_change(const Request& request) {
+  return request.method == "POST" && request.path == kMutate;
+}
+
 std::optional<Response> refuse_waiting_guesser(const GuessLimiter& guesses, const Request& request,
                                                std::string_view peer, std::int64_t now_ms) {
   if (!is_guessable(request.path)) return std::nullopt;

@@ -19,6 +19,9 @@ enum class Route {
 };
 
 Route classify(const Request& request);
+// A change sent by a device (POST /api/wifi/mutate): written with the others
+// sent at the same time, see GroupCommit.
+bool is_change(const Request& request);
 // Only for requests classified kApi, before the body is read and without the
 // state lock: a device made to wait is answered at once, whatever it sent.
 std::optional<Response> refuse_waiting_guesser(const GuessLimiter& guesses, const Request& request,

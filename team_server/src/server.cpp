@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 
+#include "group_commit.hpp"
 #include "mutations.hpp"
 #include "routes.hpp"
 #include "sessions.hpp"
@@ -125,6 +126,7 @@ struct ServerShared {
   HeldConnections held;
   std::uint64_t last_connection = 0;
   std::atomic<std::size_t> buffered_bytes{0};
+  GroupCommit changes;
   // Last, so that it is the first to go: it waits for its threads.
   WorkerPool workers;
 };
@@ -204,6 +206,19 @@ std::optional<Outgoing> answer_to(ServerShared& shared, const Request& request,
   }
   // Read once, and outside the lock: however it is built, a body holds up no one else.
   const RequestBody body = read_body(request);
+  if (is_change(request)) {
+    // It waits for the disk: never on the accepting thread.
+    if (!may_wait) return std::nullopt;
+    const auto apply = [&](ChangeBatch& batch) {
+      Context context = shared.context(shared.state, peer);
+      return apply_mutation(context, request, body, batch);
+    };
+    const auto write = [&shared](ChangeBatch& batch) {
+      Context context = shared.context(shared.state);
+      return write_changes(context, batch);
+    };
+    return outgoing(shared.changes.submit(shared.state_mutex, apply, write), true);
+  }
   // The lock covers the state only: a slow reader must not hold up the others.
   if (may_wait) {
     shared.state_mutex.lock_for_device();

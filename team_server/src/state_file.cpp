@@ -20,7 +20,9 @@ constexpr std::string_view kQueueKey = "mutations_en_attente";
 // change), so anything a request may carry is read back.
 constexpr std::size_t kStateFileDepth = kMaxJsonDepth + 3;
 // Changes appended before the state is written whole again: a mutation costs
-// one short line, and the whole file's cost is shared by this many.
+// one short line, and the whole file's cost is shared by at least this many,
+// and by as many as it takes for the journal to grow as large as the file,
+// so that a change costs the same however many wait in the queue.
 constexpr std::size_t kJournalLinesBeforeFolding = 256;
 constexpr std::string_view kRevisionKey = "revision";
 constexpr std::string_view kChangeKey = "change";
@@ -242,6 +244,7 @@ void replay_journal(TeamState& state, const std::filesystem::path& path,
     state.revision = std::max(state.revision, static_cast<std::uint64_t>(revision));
   }
   state.journal_lines = lines;
+  state.journal_bytes = lines > 0 ? pos : 0;
   tables_changed(state);
 }
 
@@ -406,15 +409,18 @@ bool save_state(const Context& context) {
     return false;
   }
   if (!may_write(state, *path)) return false;
-  if (!write_private_file_atomically(*path, state_file_text(state))) {
+  const std::string text = state_file_text(state);
+  if (!write_private_file_atomically(*path, text)) {
     state.write_error = "Écriture impossible du fichier d'état Wi-Fi : " + utf8_from_path(*path);
     return false;
   }
+  state.whole_file_bytes = text.size();
   // The file now holds every change: the journal's lines are below its
   // revision and skipped at the next start even if emptying it fails.
   if (state.journal_lines > 0 || !state.journal_clean) {
     if (write_private_file_atomically(journal_path(*path), "")) {
       state.journal_lines = 0;
+      state.journal_bytes = 0;
       state.journal_clean = true;
     }
   }
@@ -422,27 +428,41 @@ bool save_state(const Context& context) {
   return true;
 }
 
-bool save_change(const Context& context) {
+bool save_changes(const Context& context, std::size_t count) {
   TeamState& state = context.state;
   const std::optional<std::filesystem::path> path =
       state_file_path(context.app_data_dir, state.identifiant_paquet);
   if (!path) return save_state(context);
-  if (!state.journal_clean || state.journal_lines >= kJournalLinesBeforeFolding ||
-      state.mutation_queue.empty()) {
+  const bool folding_due = state.journal_lines >= kJournalLinesBeforeFolding &&
+                           state.journal_bytes >= state.whole_file_bytes;
+  if (!state.journal_clean || folding_due || count == 0 || count > state.mutation_queue.size() ||
+      count > state.revision) {
     return save_state(context);
   }
   if (!may_write(state, *path)) return false;
-  Json line = Json::object();
-  line[kRevisionKey] = state.revision;
-  line[kChangeKey] = state.mutation_queue.back();
+  std::string lines;
+  const std::size_t first = state.mutation_queue.size() - count;
+  for (std::size_t i = 0; i < count; ++i) {
+    // As the object {"revision":…,"change":…} dumps, without copying the change.
+    lines += "{\"";
+    lines += kRevisionKey;
+    lines += "\":";
+    lines += std::to_string(state.revision - count + 1 + i);
+    lines += ",\"";
+    lines += kChangeKey;
+    lines += "\":";
+    lines += dump_compact(state.mutation_queue[first + i]);
+    lines += "}\n";
+  }
   bool cut_back = true;
-  if (!append_private_file_durably(journal_path(*path), dump_compact(line) + "\n", cut_back)) {
+  if (!append_private_file_durably(journal_path(*path), lines, cut_back)) {
     state.journal_clean = cut_back;
     state.write_error = "Écriture impossible du journal d'état Wi-Fi : " +
                         utf8_from_path(journal_path(*path));
     return false;
   }
-  ++state.journal_lines;
+  state.journal_lines += count;
+  state.journal_bytes += lines.size();
   state.write_error.clear();
   return true;
 }

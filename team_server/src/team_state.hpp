@@ -69,9 +69,12 @@ struct TeamState {
   std::shared_ptr<const std::string> snapshot_tail;
   GuessLimiter guesses;
   // Changes appended to the journal since the state file was last written
-  // whole; false when the journal may end with a torn line.
+  // whole, and their bytes; false when the journal may end with a torn line.
   std::size_t journal_lines = 0;
+  std::size_t journal_bytes = 0;
   bool journal_clean = true;
+  // The size of the state file as last written whole.
+  std::size_t whole_file_bytes = 0;
 };
 
 // Every change of the tables or tombstones goes through here.
@@ -89,9 +92,10 @@ struct Context {
 // Writes the state file whole and durably, emptying the journal; false (and
 // `write_error` set) when it could not, or when there is no data folder.
 bool save_state(const Context& context);
-// Makes the newest queued change durable: one line appended to the journal,
-// or the whole file when the journal is due for folding in. False (and
-// `write_error` set) when it could not, in which case the caller undoes it.
-bool save_change(const Context& context);
+// Makes the `count` newest queued changes durable, each having raised the
+// revision by one: their lines appended to the journal under one flush, or
+// the whole file when the journal is due for folding in. False (and
+// `write_error` set) when it could not, in which case the caller undoes them.
+bool save_changes(const Context& context, std::size_t count);
 
 }  // namespace solvane::team_server
