@@ -114,9 +114,7 @@ export async function write_receipts_pdf(
       const answer = event.data;
       if (answer.type === 'pret') {
         started = true;
-        const { cards: light, images } = cards_for_writer(cards);
-        // Described here, written there: the worker needs only the writer.
-        const job: ReceiptsJob = { vfs, fonts: roboto_fonts(vfs), description: receipts_description(light, images), count: total };
+        const job: ReceiptsJob = { vfs, fonts: roboto_fonts(vfs), ...cards_for_writer(cards) };
         worker.postMessage(job);
       } else if (answer.type === 'pages') {
         onProgress({ etape: 'ecriture', faits: Math.min(answer.faites, total), total });

@@ -1,6 +1,6 @@
 // Grouped receipts: the record cards of several records as one PDF, each card
 // starting a page of its own, laid out exactly as the single card's PDF.
-// Pure description code, built on the page and written by the receipts worker.
+// Pure description code, shared by the receipts worker and the page.
 import type { A4Document, DocumentFrame } from './model';
 import { pdf_description } from './pdf_description';
 import type { PdfDescription, PdfNode } from './pdf_types';

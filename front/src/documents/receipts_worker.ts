@@ -1,16 +1,14 @@
 // The grouped receipts' PDF, written away from the page so the window stays
-// responsive: the page sends the document's description and the writer's
-// fonts, the worker answers with the pages written so far, then the file.
-// It imports the writer alone, never the rules core.
+// responsive: the page sends the cards and the writer's fonts, the worker
+// answers with the pages written so far, then the file.
 import * as writerModule from 'pdfmake/build/pdfmake';
-import type { PdfDescription } from './pdf_types';
+import { type ImageTable, receipts_description, type ReceiptCard } from './receipts_pdf';
 
 export interface ReceiptsJob {
   vfs: Record<string, string>;
   fonts: Record<string, Record<string, string>>;
-  description: PdfDescription;
-  /** The receipts in it: one a page. */
-  count: number;
+  cards: ReceiptCard[];
+  images: ImageTable;
 }
 
 export type ReceiptsAnswer =
@@ -35,7 +33,7 @@ const scope = self as unknown as {
 const writer = ((writerModule as { default?: unknown }).default ?? writerModule) as Writer;
 
 scope.onmessage = (event) => {
-  const { vfs, fonts, description, count } = event.data;
+  const { vfs, fonts, cards, images } = event.data;
   void (async () => {
     try {
       writer.addVirtualFileSystem(vfs);
@@ -43,13 +41,13 @@ scope.onmessage = (event) => {
       // The writer reports each drawn item: the page count is sent when it changes.
       let sent = 0;
       writer.setProgressCallback((share) => {
-        const done = Math.floor(share * count);
+        const done = Math.floor(share * cards.length);
         if (done > sent) {
           sent = done;
           scope.postMessage({ type: 'pages', faites: done });
         }
       });
-      const base64 = await writer.createPdf(description).getBase64();
+      const base64 = await writer.createPdf(receipts_description(cards, images)).getBase64();
       scope.postMessage({ type: 'fini', base64 });
     } catch (cause) {
       scope.postMessage({ type: 'echec', message: cause instanceof Error ? cause.message : String(cause) });
