@@ -1,16 +1,13 @@
 // The dashboard's chart of the dues of the last twelve months, for a known
 // set of records on a pinned day (January 2027, so the twelve months cross a
 // year): the months it shows, the table that says the same for screen
-// readers, the same chart in the synthesis report's PDF, and pictures at a
-// desktop and a phone size in both themes.
-import { execFileSync } from 'node:child_process';
+// readers, and pictures at a desktop and a phone size in both themes.
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DashboardPage } from './pages/dashboard';
 import { DashboardChart } from './pages/dashboard_chart';
 import { ModulePage } from './pages/module';
 import { SetupPage } from './pages/setup';
-import { ViewerPage } from './pages/viewer';
 import { openWatchedPage } from './support/browser';
 import { DUES_TABLE, putRecords, stored } from './support/bulk_records';
 import { RESULTS, startBuiltFrontEnd, stopBuiltFrontEnd } from './support/front_end';
@@ -112,7 +109,7 @@ async function expectBarsMatchTable(chart: DashboardChart, rows: readonly string
 }
 
 describe('the chart of the dues', () => {
-  it('shows twelve months, the table says the same numbers, and the synthesis PDF carries it', async () => {
+  it('shows twelve months, and the table says the same numbers', async () => {
     const { page, errors, close } = await openWatchedPage(browser, { viewport: { width: 1280, height: 800 }, acceptDownloads: true });
     try {
       const chart = await dashboardWithDues(page);
@@ -124,29 +121,6 @@ describe('the chart of the dues', () => {
       // Nothing of the picture is read twice: the table speaks for it.
       await expect(chart.picture().getAttribute('aria-hidden')).resolves.toBe('true');
 
-      await page.getByRole('button', { name: 'Rapport PDF / Imprimer la synthèse' }).click();
-      const viewer = await ViewerPage.waitFor(page, /Rapport de synthèse — /);
-      await viewer.dialog().getByRole('img', { name: 'Encaissements des 12 derniers mois' }).waitFor();
-      for (const orientation of ['Portrait', 'Paysage'] as const) {
-        await viewer.orientation(orientation);
-        const download = await viewer.savePdf();
-        const file = `${RESULTS}synthese-graphique-${orientation.toLowerCase()}.pdf`;
-        await download.saveAs(file);
-        execFileSync('pdftoppm', ['-png', '-r', '80', file, `${RESULTS}synthese-graphique-${orientation.toLowerCase()}`]);
-        // The chart is drawn as vector shapes with real text: its captions and axis read back.
-        const text = execFileSync('pdftotext', ['-layout', file, '-']).toString();
-        expect(text).toContain('Encaissements des 12 derniers mois');
-        expect(text).toContain(CALLED);
-        expect(text).toContain(COLLECTED);
-        expect(text).toMatch(new RegExp(EXPECTED_MONTHS.join('\\s+')));
-        expect(text).toMatch(/2026[\s\S]*2027/);
-        expect(text).toMatch(/300 000/);
-        // Still one page, the signature under the chart.
-        expect(text).toContain(`A4 ${orientation} · Page 1 sur 1`);
-        expect(text).toContain('Signature et cachet');
-        expect(execFileSync('pdfimages', ['-list', file]).toString().trim().split('\n')).toHaveLength(2);
-      }
-      await viewer.close();
       expect(errors).toEqual([]);
     } finally {
       await close();

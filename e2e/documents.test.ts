@@ -60,16 +60,14 @@ describe('PDF documents', () => {
       expect(synthesis.text).toContain('Réf. : SYN-SLV');
       expect(synthesis.text).toMatch(/TOTAL GÉNÉRAL\s+15/);
       expect(synthesis.text).toContain('15 dossier(s)');
-      // The chart of the dues takes the table's end and the signature to a second page.
-      expect(synthesis.text).toContain('A4 Portrait · Page 2 sur 2');
-      expect(synthesis.text).toContain('Encaissements des 12 derniers mois');
+      expect(synthesis.text).toContain('A4 Portrait · Page 1 sur 1');
       expect(synthesis.text).toContain('Signature et cachet');
 
       // A choice in the viewer rebuilds it.
       await viewer.orientation('Paysage');
       const wide = await savedPdfText(viewer, 'synthese-paysage');
       expect(wide.file).toBe('Synthese-slv-landscape.pdf');
-      expect(wide.text).toContain('A4 Paysage · Page 2 sur 2');
+      expect(wide.text).toContain('A4 Paysage · Page 1 sur 1');
       // Lists are now remembered in portrait.
       await viewer.orientation('Portrait');
       // Back closes the viewer and stays on the dashboard.

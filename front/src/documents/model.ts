@@ -4,7 +4,7 @@
 // these shapes only.
 import type { Structure } from '../accounts/account_store';
 import { role_label } from '../accounts/roles';
-import { callCore, type Json, type MonthlySeries, type RecordValues } from '../core';
+import { callCore, type Json, type RecordValues } from '../core';
 
 export type Orientation = 'portrait' | 'landscape';
 export type DocumentType = 'fiche' | 'liste' | 'vierge' | 'contrat';
@@ -66,8 +66,6 @@ export interface A4Document {
   orientation: Orientation;
   /** Rows to be filled in by hand (the blank paper form): each at least this tall, in millimetres. */
   hauteurLigneMm?: number;
-  /** The dues of the last twelve months, drawn after the table (the synthesis report). */
-  graphique?: MonthlySeries;
 }
 
 export interface PageGeometry {

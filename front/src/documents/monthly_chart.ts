@@ -1,35 +1,13 @@
 // The chart of the dues module's money per month, drawn as SVG text. The
-// dashboard shows it (its colours then come from the style sheet, per theme)
-// and the synthesis report's PDF and preview embed it (with the print colours
-// written on each shape). When every month's name fits under its column,
+// dashboard shows it, its colours coming from the style sheet per theme (the
+// print colours written on each shape serve a page without it). When every
+// month's name fits under its column,
 // months are columns; else (on a phone) they are rows, names whole.
 import { display_value, type FieldDef, type MonthlySeries, type MonthTotals } from '../core';
 import { MONTHS } from '../workspace/texts';
-import { SIGNATURE_GAP, SIGNATURE_WIDTH } from './pdf_blocks';
 import { BLUE, BOX_LINE, INK, INNER_LINE, SLATE } from './pdf_style';
 
 export const CHART_TITLE = 'Encaissements des 12 derniers mois';
-// The chart's letters on paper, in points, and the height of its plot in letters.
-const PAPER_FONT_PT = 7.5;
-const PAPER_PLOT_EM = 8;
-// Beside the signature the chart is lower, so that a landscape page holds both.
-const BESIDE_PLOT_EM = 6.5;
-
-/** On a landscape page the chart sits on the signature's left. */
-export function chart_width_beside_signature(usableWidth: number): number {
-  return usableWidth - SIGNATURE_WIDTH - SIGNATURE_GAP;
-}
-
-/** The chart as the A4 document draws it (PDF, preview and print page), `width` points wide. */
-export function paper_chart_svg(series: MonthlySeries, currency: string, width: number, besideSignature: boolean, name?: string): string {
-  return monthly_chart_svg(series, {
-    width,
-    fontSize: PAPER_FONT_PT,
-    currency,
-    plotEm: besideSignature ? BESIDE_PLOT_EM : PAPER_PLOT_EM,
-    ...(name === undefined ? {} : { name }),
-  });
-}
 export const CHART_MONTH = 'Mois';
 export const CHART_EMPTY = 'Aucun montant appelé ni encaissé sur ces douze mois.';
 export const CHART_LEFT_OUT = (undated: number, unreadable: number): string => {

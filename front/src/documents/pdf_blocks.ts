@@ -121,12 +121,7 @@ function centred_row(nodes: PdfNode[]): PdfNode {
 /** Names the signature's first line, so that a rendering can tell where it landed. */
 export const SIGNATURE_START = 'debut-signature';
 
-export const SIGNATURE_WIDTH = 240;
-/** Between a block beside the signature and the signature. */
-export const SIGNATURE_GAP = 12;
-
-/** `beside`: a block drawn on the signature's left, in the room it leaves empty. */
-export function signature_block(sig: SignatureBlock, beside?: PdfNode): PdfNode {
+export function signature_block(sig: SignatureBlock): PdfNode {
   const stack: PdfNode[] = [
     { id: SIGNATURE_START, text: sig.lieuDate, fontSize: 8.5, color: SLATE, margin: [0, 0, 0, 5] },
     { text: sig.fonction, bold: true, fontSize: 10, margin: [0, 0, 0, 8] },
@@ -141,8 +136,7 @@ export function signature_block(sig: SignatureBlock, beside?: PdfNode): PdfNode 
   }
   if (sig.signataire) stack.push({ text: sig.signataire, bold: true, fontSize: 10, color: BLUE });
   return {
-    columns: [beside === undefined ? { width: '*', text: '' } : { width: '*', stack: [beside] }, { width: SIGNATURE_WIDTH, stack, alignment: 'center' }],
-    columnGap: beside === undefined ? 0 : SIGNATURE_GAP,
+    columns: [{ width: '*', text: '' }, { width: 240, stack, alignment: 'center' }],
     unbreakable: true,
     margin: [0, 18, 0, 0],
   };

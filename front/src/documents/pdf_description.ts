@@ -1,7 +1,5 @@
 // The PDF writer's description of one A4 document, top to bottom.
-import type { MonthlySeries } from '../core';
 import type { A4Document, DocumentFrame, Orientation } from './model';
-import { CHART_TITLE, chart_width_beside_signature, paper_chart_svg } from './monthly_chart';
 import { amount_in_words_block, pair_rows, section_block, signature_block } from './pdf_blocks';
 import {
   BASE_FONT,
@@ -55,19 +53,6 @@ function double_rule(u: number): PdfNode {
   };
 }
 
-/** The picture of the year, drawn as vector shapes and text: under the table, or on the signature's left. */
-function chart_block(series: MonthlySeries, currency: string, u: number, besideSignature: boolean): PdfNode {
-  const width = besideSignature ? chart_width_beside_signature(u) : u;
-  return {
-    stack: [
-      { text: CHART_TITLE, bold: true, fontSize: 10.5, color: BLUE, margin: [0, 0, 0, 4] },
-      { svg: paper_chart_svg(series, currency, width, besideSignature), width },
-    ],
-    unbreakable: true,
-    margin: besideSignature ? [0, 0, 0, 0] : [0, 4, 0, 4],
-  };
-}
-
 /** "A4 Paysage · Page 2 sur 3" */
 export function footer_text(orientation: Orientation, page: number, count: number): string {
   return `${SHORT_LABEL[orientation]} · Page ${page} sur ${count}`;
@@ -82,16 +67,9 @@ export function pdf_description(doc: A4Document, frame: DocumentFrame, tailOnNex
   if (subtitle) content.push({ text: subtitle, alignment: 'center', fontSize: 8.5, color: SLATE, margin: [0, 0, 0, 12] });
   content.push(...pair_rows(doc.pairesFiche ?? [], orientation));
   if (doc.entetes.length > 0) content.push(...pdf_table(doc, orientation, tailOnNextPage));
-  const chart = doc.graphique;
-  const signature = doc.signable ? frame.signature : null;
-  // In landscape the chart takes the room on the signature's left, so the page holds both.
-  const beside = chart !== undefined && signature !== null && orientation === 'landscape';
-  if (chart && !beside) content.push(chart_block(chart, doc.structure.devise, u, false));
   content.push(...(doc.sections ?? []).map(section_block));
   if (frame.sommeEnLettres) content.push(amount_in_words_block(frame.sommeEnLettres));
-  if (signature) {
-    content.push(signature_block(signature, chart && beside ? chart_block(chart, doc.structure.devise, u, true) : undefined));
-  }
+  if (doc.signable && frame.signature) content.push(signature_block(frame.signature));
   return {
     pageSize: 'A4',
     pageOrientation: orientation,

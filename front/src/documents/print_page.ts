@@ -1,9 +1,7 @@
 // The self-contained print page: every data text escaped, printed from an invisible frame.
 import { with_full_stop } from './words';
 import type { A4Document, DocumentFrame, HAlign, Orientation, VAlign } from './model';
-import type { MonthlySeries } from '../core';
-import { CHART_TITLE, chart_width_beside_signature, paper_chart_svg } from './monthly_chart';
-import { SHORT_LABEL, USABLE_WIDTH } from './pdf_style';
+import { SHORT_LABEL } from './pdf_style';
 import { PRINT_SENT, PRINT_WINDOW } from './texts';
 
 const PRINT_DELAY_MS = 180;
@@ -52,11 +50,6 @@ tr.totals td { background: #E4E7EC; font-weight: bold; }
 .sign .stamp { max-height: 76px; max-width: 76px; }
 .sign .room { color: #5A6070; margin: 18px 0 32px; }
 .sign .who { font-weight: bold; color: #1D3F91; }
-.chart { margin: 6px 0; break-inside: avoid; }
-.chart-row { display: flex; align-items: flex-start; gap: 14px; break-inside: avoid; }
-.chart-row .chart { flex: 1; margin-top: 18px; }
-.chart h2 { font-size: 12.5px; color: #1D3F91; margin: 0 0 4px; }
-.chart svg { display: block; width: 100%; height: auto; }
 footer { display: flex; justify-content: space-between; border-top: 1px solid #CBD5E1; margin-top: 14px; padding-top: 4px; font-size: 10.5px; color: #5A6070; }
 `;
 
@@ -116,23 +109,15 @@ export function print_page_html(doc: A4Document, frame: DocumentFrame): string {
     ? `<div class="words"><b>${escape_html(frame.sommeEnLettres.intitule)}</b> <b>${escape_html(with_full_stop(frame.sommeEnLettres.texte))}</b></div>`
     : '';
   const sig = doc.signable && frame.signature ? signature(frame.signature) : '';
-  // As in the PDF: on a landscape page the chart sits on the signature's left.
-  const graphique = doc.graphique;
-  const beside = o === 'landscape' && sig !== '';
   const columns = o === 'landscape' ? 3 : 2;
   return `<!doctype html><html lang="fr"><head><meta charset="utf-8"><title>${escape_html(frame.titre)}</title><style>${STYLE(o)}</style></head><body>
 <div class="stripe"></div>
 <div class="head"><div><div class="org">${lines(frame.enTeteGauche.slice(0, 1))}</div>${lines(frame.enTeteGauche.slice(1))}</div><div class="logo">${logo}</div><div class="right">${lines(frame.enTeteDroite)}</div></div>
 <h1>${escape_html(frame.titre)}</h1>${doc.sousTitre ? `<p class="sub">${escape_html(doc.sousTitre)}</p>` : ''}
 ${pairs ? `<div class="pairs" style="grid-template-columns:repeat(${columns},1fr)">${pairs}</div>` : ''}
-${doc.entetes.length > 0 ? table(doc) : ''}${graphique && !beside ? chart(doc, graphique, USABLE_WIDTH[o], false) : ''}${sections}${words}${graphique && beside ? `<div class="chart-row">${chart(doc, graphique, chart_width_beside_signature(USABLE_WIDTH[o]), true)}${sig}</div>` : sig}
+${doc.entetes.length > 0 ? table(doc) : ''}${sections}${words}${sig}
 <footer><span></span><span>${SHORT_LABEL[o]} · Page 1 sur 1</span></footer>
 </body></html>`;
-}
-
-function chart(doc: A4Document, series: MonthlySeries, width: number, besideSignature: boolean): string {
-  const svg = paper_chart_svg(series, doc.structure.devise, width, besideSignature, CHART_TITLE);
-  return `<div class="chart"><h2>${escape_html(CHART_TITLE)}</h2>${svg}</div>`;
 }
 
 function signature(s: NonNullable<DocumentFrame['signature']>): string {

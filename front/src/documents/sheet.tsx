@@ -2,10 +2,7 @@
 import { is_whole_text } from '../workspace/whole_text';
 import { pdf_cell_text } from './pdf_text';
 import { with_full_stop } from './words';
-import type { MonthlySeries } from '../core';
 import type { A4Document, CellSetting, DocumentFrame, HAlign, PreviewPage } from './model';
-import { CHART_TITLE, chart_width_beside_signature, paper_chart_svg } from './monthly_chart';
-import { USABLE_WIDTH } from './pdf_style';
 
 const CELL_PADDING: Record<string, string> = { compact: '6px 9px', normal: '10px 12px', confort: '14px 16px' };
 
@@ -55,17 +52,6 @@ function SheetTable({ doc, page }: { doc: A4Document; page: PreviewPage }) {
   );
 }
 
-/** Drawn at the PDF's size in points, then scaled to the sheet as the PDF is to paper. */
-function SheetChart({ doc, series, width, beside }: { doc: A4Document; series: MonthlySeries; width: number; beside: boolean }) {
-  const svg = paper_chart_svg(series, doc.structure.devise, width, beside, CHART_TITLE);
-  return (
-    <section class="a4-chart">
-      <h3>{CHART_TITLE}</h3>
-      <div dangerouslySetInnerHTML={{ __html: svg }} />
-    </section>
-  );
-}
-
 function Signature({ sig }: { sig: NonNullable<DocumentFrame['signature']> }) {
   const images = sig.imageSignature || sig.imageCachet;
   return (
@@ -98,10 +84,6 @@ export interface SheetProps {
 export function Sheet({ doc, frame, page, subtitle }: SheetProps) {
   const landscape = doc.orientation === 'landscape';
   const [org, ...levels] = frame.enTeteGauche;
-  // As in the PDF: on a landscape page the chart sits on the signature's left.
-  const chart = doc.graphique;
-  const chartBeside = landscape && doc.signable && frame.signature !== null;
-  const usable = USABLE_WIDTH[landscape ? 'landscape' : 'portrait'];
   return (
     <article class={landscape ? 'a4-sheet a4-sheet--landscape' : 'a4-sheet'}>
       <div class="a4-stripe" />
@@ -132,7 +114,6 @@ export function Sheet({ doc, frame, page, subtitle }: SheetProps) {
         </div>
       )}
       {doc.entetes.length > 0 && <SheetTable doc={doc} page={page} />}
-      {page.dernierePage && chart && !chartBeside && <SheetChart doc={doc} series={chart} width={usable} beside={false} />}
       {page.dernierePage && frame.sommeEnLettres && (
         <p class="a4-words">
           <strong>{frame.sommeEnLettres.intitule}</strong> {with_full_stop(frame.sommeEnLettres.texte)}
@@ -153,14 +134,7 @@ export function Sheet({ doc, frame, page, subtitle }: SheetProps) {
           )}
         </section>
       ))}
-      {page.dernierePage && doc.signable && frame.signature && (chart && chartBeside ? (
-        <div class="a4-chart-row">
-          <SheetChart doc={doc} series={chart} width={chart_width_beside_signature(usable)} beside />
-          <Signature sig={frame.signature} />
-        </div>
-      ) : (
-        <Signature sig={frame.signature} />
-      ))}
+      {page.dernierePage && doc.signable && frame.signature && <Signature sig={frame.signature} />}
       <footer class="a4-foot">
         <span>{org}</span>
         <strong>{page.piedDePage}</strong>

@@ -1,5 +1,5 @@
 // The requests for the documents the shell opens: the synthesis report, the journal and the team report.
-import { monthly_dues_series, type RecordValues } from '../core';
+import type { RecordValues } from '../core';
 import type { JournalEntry } from '../store/journal';
 import { read_table } from '../workspace/record_source';
 import type { ShellApi } from '../shell/shell_context';
@@ -7,19 +7,14 @@ import { journal_document, pdf_file_name, synthesis_report_document, team_status
 import { today_text } from './pdf_actions';
 import type { ShellDocumentRequest } from './shell_document';
 
-const DUES_MODULE = 'module5';
-
 /** Reads every module table first; building then happens per orientation. */
 export async function synthesis_request(shell: ShellApi): Promise<ShellDocumentRequest> {
   const recordsByModule: { [moduleId: string]: RecordValues[] } = {};
   for (const m of shell.modules) recordsByModule[m.id] = await read_table(m.table, false, shell.tablesExternes);
-  const dues = recordsByModule[DUES_MODULE];
-  // The same picture of the year as the dashboard's.
-  const graphique = dues === undefined ? undefined : monthly_dues_series(dues, today_text(), shell.structure.devise);
   return {
     orientation: 'portrait',
-    build: (orientation) => ({
-      ...synthesis_report_document(
+    build: (orientation) =>
+      synthesis_report_document(
         recordsByModule,
         shell.structure,
         shell.structure.devise,
@@ -28,8 +23,6 @@ export async function synthesis_request(shell: ShellApi): Promise<ShellDocumentR
         today_text(),
         orientation,
       ),
-      ...(graphique === undefined ? {} : { graphique }),
-    }),
     fileName: (orientation) => pdf_file_name('synthese', orientation),
   };
 }

@@ -157,8 +157,8 @@ function Workspace({ moduleId }: { moduleId: string }) {
     setView('formulaire');
   }, [draftEdit]);
 
-  // Collaborators' changes pulled into the store show at once. The read starts before the first paint.
-  useLayoutEffect(() => {
+  // Collaborators' changes pulled into the store show at once.
+  useEffect(() => {
     void reload();
   }, [reload, shell.dataVersion]);
 
