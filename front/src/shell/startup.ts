@@ -36,19 +36,29 @@ export function failure_message(cause: unknown): string {
   return UNEXPECTED;
 }
 
+/** A read's value, or its failure thrown where the read is taken in turn. */
+function settled<T>(read: PromiseSettledResult<T>): T {
+  if (read.status === 'rejected') throw read.reason;
+  return read.value;
+}
+
 export async function start_application(deps: StartDeps): Promise<StartOutcome> {
   try {
     const modules = await deps.loadModules();
     // The reads go out together (the counts read the most); a failure is still
     // reported in this order.
-    const reads = [deps.listAccounts(), deps.readStructure(), deps.deviceLabel().catch(() => ''), deps.counts()] as const;
-    for (const read of reads) read.catch(() => undefined);
-    const accounts = await reads[0];
-    const decision = decide_start(accounts, deps.sessionUid());
-    const structure = overlay_structure(await reads[1]);
     // The label is a courtesy on the dashboard: never a reason not to start.
-    const deviceLabel = await reads[2];
-    const counts = await reads[3];
+    const [accountsRead, structureRead, labelRead, countsRead] = await Promise.allSettled([
+      deps.listAccounts(),
+      deps.readStructure(),
+      deps.deviceLabel().catch(() => ''),
+      deps.counts(),
+    ]);
+    const accounts = settled(accountsRead);
+    const decision = decide_start(accounts, deps.sessionUid());
+    const structure = overlay_structure(settled(structureRead));
+    const deviceLabel = settled(labelRead);
+    const counts = settled(countsRead);
     return { ok: true, state: { modules, accounts, decision, structure, deviceLabel, counts } };
   } catch (cause) {
     console.error(cause);

@@ -161,9 +161,10 @@ export async function write_transaction<T>(
     throw store_error(cause, 'ecriture');
   }
   try {
-    // Dropped first, in the same transaction: kept only if the write is.
-    for (const table of counted) void tx.objectStore(META).delete(COUNT_KEY_PREFIX + table).catch(() => undefined);
-    const result = await work(tx);
+    // Dropped first, in the same transaction: kept only if the write is, and a
+    // failed drop fails the write.
+    const dropped = Promise.all(counted.map((table) => tx.objectStore(META).delete(COUNT_KEY_PREFIX + table)));
+    const [result] = await Promise.all([work(tx), dropped]);
     await tx.done;
     return result;
   } catch (cause) {

@@ -18,7 +18,7 @@ export interface ReminderSources {
   currency: string;
 }
 
-/** The households of the register, as the module screens read them; none when they cannot be read. */
+/** The households of the register, as the module screens read them; a failed read is the caller's to tell. */
 export async function read_households(
   modules: readonly ModuleDef[],
   training: boolean,
@@ -26,7 +26,7 @@ export async function read_households(
 ): Promise<RecordValues[]> {
   const register = modules.find((m) => m.id === HOUSEHOLDS_MODULE);
   if (register === undefined) return [];
-  return read_table(register.table, training, external).catch(() => []);
+  return read_table(register.table, training, external);
 }
 
 export function reminders_of(s: ReminderSources): DuesReminders {

@@ -30,7 +30,16 @@ export function RemindersPanel(p: RemindersPanelProps) {
 
   useEffect(() => {
     let live = true;
-    void read_households(shell.modules, shell.training, shell.tablesExternes).then((rows) => live && setHouseholds(rows));
+    read_households(shell.modules, shell.training, shell.tablesExternes).then(
+      (rows) => live && setHouseholds(rows),
+      (cause: unknown) => {
+        // The reminders still stand; only the households' numbers are missing, and the person is told.
+        console.error(cause);
+        if (!live) return;
+        setHouseholds([]);
+        setStatus(T.HOUSEHOLDS_UNREADABLE);
+      },
+    );
     return () => {
       live = false;
     };

@@ -6,6 +6,8 @@ export const CLOSE = 'Fermer';
 export const CLOSE_NAME = 'Fermer les relances des impayés';
 export const LOADING = 'Préparation des relances…';
 export const BUILD_FAILED = "Les relances n'ont pas pu être préparées.";
+export const HOUSEHOLDS_UNREADABLE =
+  "Le registre des ménages n'a pas pu être lu : les messages WhatsApp partiront sans le numéro du ménage.";
 export const EMPTY = 'Aucun impayé à relancer : tous les dossiers sont à jour.';
 export const FIGURES_NAME = 'Totaux des relances';
 export const FIGURE_PARTIES = 'Ménages ou tiers à relancer';
